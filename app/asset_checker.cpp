@@ -1,0 +1,139 @@
+#include "app/asset_checker.hpp"
+
+#include "engine/animation/animation_system.hpp"
+#include "engine/animation/animator.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/template_library.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/object_loader.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/services/log.hpp"
+#include "engine/services/resources.hpp"
+#include "engine/services/scene_manager.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/toggle.hpp"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <ostream>
+
+namespace hadal {
+
+namespace {
+
+class Checker {
+public:
+    Checker(engine::World& world, std::ostream& out) : world_(world), out_(out) {}
+
+    void fault(const std::string& text) {
+        out_ << "fault: " << text << "\n";
+        ++faults_;
+    }
+
+    void checkBindings(const std::string& where, const engine::GameObject& o, const char* field,
+                       const std::vector<engine::MethodBinding>& bindings) {
+        for (std::size_t i = 0; i < bindings.size(); ++i) {
+            const engine::GameObject* target = bindings[i].object.get();
+            const std::string at = fmt::format("{}: '{}' {}[{}]", where, o.path(), field, i);
+            if (!target) {
+                fault(at + ": bound to no object");
+                continue;
+            }
+            bool found = false;
+            for (const auto& c : target->components()) found = found || c->type().method(bindings[i].method);
+            if (!found)
+                fault(fmt::format("{}: no component on '{}' has a method '{}'", at, target->path(), bindings[i].method));
+        }
+    }
+
+    void checkTree(const std::string& where, const engine::GameObject& o) {
+        ++objects_;
+        for (const auto& c : o.components()) {
+            if (auto* b = dynamic_cast<const engine::Button*>(c.get())) checkBindings(where, o, "onClick", b->onClick);
+            if (auto* t = dynamic_cast<const engine::Toggle*>(c.get())) checkBindings(where, o, "onValueChanged", t->onValueChanged);
+            if (auto* s = dynamic_cast<const engine::Slider*>(c.get())) checkBindings(where, o, "onValueChanged", s->onValueChanged);
+            if (auto* a = dynamic_cast<const engine::Animator*>(c.get())) checkAnimator(where, o, *a);
+            if (auto* s = dynamic_cast<const engine::AudioSource*>(c.get()); s && !s->clip.empty())
+                if (!world_.audio().clip(s->clip)) fault(fmt::format("{}: '{}' AudioSource clip '{}' does not load", where, o.path(), s->clip));
+            if (auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()); s && !s->sprite.empty()) checkSprite(where, o, s->sprite);
+            if (auto* i = dynamic_cast<const engine::Image*>(c.get()); i && !i->sprite.empty()) checkSprite(where, o, i->sprite);
+        }
+        for (const auto& ch : o.children()) checkTree(where, *ch);
+    }
+
+    void checkSprite(const std::string& where, const engine::GameObject& o, const std::string& sprite) {
+        if (!world_.resources().exists("sprites/" + sprite))
+            fault(fmt::format("{}: '{}' sprite '{}' is not in assets/sprites", where, o.path(), sprite));
+    }
+
+    void checkAnimator(const std::string& where, const engine::GameObject& o, const engine::Animator& a) {
+        std::shared_ptr<const engine::AnimatorController> ctrl;
+        try {
+            ctrl = world_.animation().library().controller(a.controller);
+        } catch (const engine::AssetError& e) {
+            fault(fmt::format("{}: '{}' Animator: {}", where, o.path(), e.what()));
+            return;
+        }
+        for (const auto& ev : engine::listEvents(*ctrl)) {
+            bool found = false;
+            for (const auto& c : o.components()) found = found || c->type().method(ev.method);
+            if (!found)
+                fault(fmt::format("{}: '{}' animation event '{}' at {}s of clip '{}': no component on the object has that method",
+                                  where, o.path(), ev.method, ev.time, ev.clip));
+        }
+    }
+
+    bool run() {
+        const std::string& buildError = world_.scenes().loadError();
+        if (!buildError.empty()) fault(buildError);
+        // Every template file, whether or not a scene uses it yet.
+        const auto root = world_.resources().root() / "templates";
+        std::vector<std::string> templates;
+        if (std::filesystem::is_directory(root))
+            for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+                if (e.is_regular_file() && e.path().extension() == ".json")
+                    templates.push_back(std::filesystem::relative(e.path(), root).replace_extension().generic_string());
+        std::sort(templates.begin(), templates.end());
+        for (const auto& t : templates) {
+            try {
+                checkTree("templates/" + t + ".json", world_.templates().get(t));
+            } catch (const engine::AssetError& e) {
+                fault(e.what());
+            }
+        }
+        const auto& scenes = world_.scenes().settings().scenes;
+        for (const auto& name : scenes) {
+            const std::string file = "scenes/" + name + ".json";
+            auto path = world_.resources().resolve(file);
+            if (!path || !world_.resources().exists(file)) {
+                fault(file + ": the build order names this scene but there is no such file");
+                continue;
+            }
+            try {
+                auto roots = engine::loadSceneObjects(world_, *path, file);
+                for (const auto& r : roots) checkTree(file, *r);
+            } catch (const engine::AssetError& e) {
+                fault(e.what());
+            }
+        }
+        out_ << fmt::format("checked {} scenes, {} templates, {} objects: {} faults\n", scenes.size(), templates.size(),
+                            objects_, faults_);
+        return faults_ == 0;
+    }
+
+private:
+    engine::World& world_;
+    std::ostream& out_;
+    int faults_ = 0;
+    int objects_ = 0;
+};
+
+} // namespace
+
+bool checkAssets(engine::World& world, std::ostream& out) { return Checker(world, out).run(); }
+
+} // namespace hadal

@@ -1,0 +1,29 @@
+#include "app/game_world.hpp"
+
+#include "engine/store/settings_store.hpp"
+#include "game/register_types.hpp"
+
+namespace hadal {
+
+std::filesystem::path defaultAssetsDir() {
+#ifdef HADAL_ASSETS_DIR
+    return HADAL_ASSETS_DIR;
+#else
+    return "assets";
+#endif
+}
+
+std::unique_ptr<engine::World> makeGameWorld(const GameWorldSetup& setup) {
+    engine::WorldOptions o;
+    o.assetsRoot = setup.assetsDir;
+    o.seed = setup.seed;
+    o.captureLog = setup.captureLog;
+    if (!setup.dataDir.empty()) o.logFile = (setup.dataDir / "hadal.log").string();
+    auto world = std::make_unique<engine::World>(std::move(o));
+    if (!setup.dataDir.empty())
+        world->replaceStore(engine::SettingsStore::open((setup.dataDir / "settings.db").string(), world->log()));
+    game::registerTypes(world->types());
+    return world;
+}
+
+} // namespace hadal

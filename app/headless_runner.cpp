@@ -1,0 +1,59 @@
+#include "app/headless_runner.hpp"
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/audio/null_audio_backend.hpp"
+#include "game/run/money_meneger.hpp"
+#include "game/run/score_meneger.hpp"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <ostream>
+
+namespace hadal {
+
+RunSummary runHeadless(engine::World& world, int frames) {
+    RunSummary s;
+    for (int i = 0; i < frames && !world.quitRequested(); ++i) {
+        world.frame(kHeadlessFrame);
+        ++s.frames;
+    }
+    s.simulatedSeconds = world.clock().time();
+    s.liveObjects = world.liveObjectCount();
+    s.scene = world.scene().name;
+    if (auto* score = world.findObjectOfType<game::ScoreMeneger>()) {
+        s.hasScore = true;
+        s.score = score->score;
+    }
+    if (auto* money = world.findObjectOfType<game::MoneyMeneger>()) {
+        s.hasCoins = true;
+        s.coins = money->TemporaryCoin;
+    }
+    if (auto* null = dynamic_cast<engine::NullAudioBackend*>(&world.audio().backend())) {
+        std::map<std::string, int> counts;
+        std::vector<std::string> order;
+        for (const auto& e : null->events()) {
+            if (e.kind == engine::AudioEvent::Kind::Stop) continue;
+            if (counts[e.clip]++ == 0) order.push_back(e.clip);
+        }
+        for (const auto& name : order) s.played.emplace_back(name, counts[name]);
+    }
+    return s;
+}
+
+void printSummary(std::ostream& out, const RunSummary& s) {
+    out << fmt::format("scene        {}\n", s.scene);
+    out << fmt::format("frames       {} ({:.2f} s of game time)\n", s.frames, s.simulatedSeconds);
+    out << fmt::format("live objects {}\n", s.liveObjects);
+    if (s.hasScore) out << fmt::format("score        {}\n", s.score);
+    if (s.hasCoins) out << fmt::format("coins        {}\n", s.coins);
+    if (s.played.empty()) {
+        out << "played       nothing\n";
+    } else {
+        std::string line;
+        for (const auto& [name, n] : s.played) line += fmt::format("{}{} x{}", line.empty() ? "" : ", ", name, n);
+        out << fmt::format("played       {}\n", line);
+    }
+}
+
+} // namespace hadal

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace hadal {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> scene; // default: the first scene of the build order
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    uint32_t seed = 1;
+    std::optional<std::string> dataDir;
+    std::string assetsDir; // default: the assets folder the game was built with
+    bool checkAssets = false;
+};
+
+} // namespace hadal

@@ -1,0 +1,58 @@
+#include "engine/audio/audio_source.hpp"
+
+#include "engine/audio/audio_backend.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
+
+#include <cmath>
+
+namespace engine {
+
+const AudioClip* AudioSource::resolve(const std::string& path) const {
+    if (path.empty() || !owner() || !owner()->world()) return nullptr;
+    return world().audio().clip(path);
+}
+
+void AudioSource::setVolume(float v) {
+    volume_ = std::isnan(v) ? 0.0f : v < 0 ? 0.0f : v > 1 ? 1.0f : v;
+    if (voice_ >= 0) world().audio().backend().setVolume(voice_, heard());
+}
+
+void AudioSource::setMute(bool m) {
+    mute = m;
+    if (voice_ >= 0) world().audio().backend().setVolume(voice_, heard());
+}
+
+void AudioSource::play() {
+    if (voice_ < 0) return; // not live yet
+    if (const AudioClip* c = resolve(clip)) world().audio().backend().play(voice_, c, heard(), loop);
+}
+
+void AudioSource::stop() {
+    if (voice_ >= 0) world().audio().backend().stop(voice_);
+}
+
+void AudioSource::playOneShot(const std::string& clipPath) {
+    if (voice_ < 0) return;
+    if (const AudioClip* c = resolve(clipPath.empty() ? clip : clipPath)) world().audio().backend().playOneShot(c, heard());
+}
+
+bool AudioSource::isPlaying() const { return voice_ >= 0 && world().audio().backend().isPlaying(voice_); }
+
+void AudioSource::attach() {
+    setVolume(volume_); // a stored value outside 0..1 is brought back within it
+    voice_ = world().audio().backend().createVoice();
+    if (playOnLoad) play();
+}
+
+void AudioSource::liveChanged(bool live) {
+    if (!live) stop();
+}
+
+void AudioSource::detach() {
+    if (voice_ >= 0) world().audio().backend().destroyVoice(voice_);
+    voice_ = -1;
+}
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/audio/audio_system.hpp"
+
+#include "engine/audio/audio_backend.hpp"
+#include "engine/audio/synthesiser.hpp"
+#include "engine/core/world.hpp"
+#include "engine/data/asset_error.hpp"
+#include "engine/services/log.hpp"
+#include "engine/services/resources.hpp"
+
+namespace engine {
+
+AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend) : world_(world), backend_(std::move(backend)) {}
+AudioSystem::~AudioSystem() = default;
+
+const AudioClip* AudioSystem::clip(const std::string& path) {
+    auto it = clips_.find(path);
+    if (it != clips_.end()) return it->second.get();
+    const std::string file = "sounds/" + path + ".json";
+    std::unique_ptr<AudioClip> loaded;
+    auto resolved = world_.resources().resolve(file);
+    if (!resolved || !world_.resources().exists(file)) {
+        world_.log().errorf("{}: no such sound", file);
+    } else {
+        try {
+            loaded = std::make_unique<AudioClip>(loadClipFile(*resolved, file));
+        } catch (const AssetError& e) {
+            world_.log().error(e.what());
+        }
+    }
+    return clips_.emplace(path, std::move(loaded)).first->second.get();
+}
+
+void AudioSystem::update(float realDt) { backend_->update(realDt); }
+
+} // namespace engine

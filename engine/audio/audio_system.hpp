@@ -1,0 +1,31 @@
+#pragma once
+// Owns the audio backend and the clip cache; AudioSources play through it.
+// Clips are synthesised from assets/sounds/<path>.json on first use and kept.
+#include "engine/audio/audio_clip.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class AudioBackend;
+class World;
+
+class AudioSystem {
+public:
+    AudioSystem(World& world, std::unique_ptr<AudioBackend> backend);
+    ~AudioSystem();
+    AudioBackend& backend() { return *backend_; }
+    // The clip at sounds/<path>.json, or none; a bad definition is logged once with file and field.
+    const AudioClip* clip(const std::string& path);
+    void update(float realDt);
+    void clear() {}
+
+private:
+    World& world_;
+    std::unique_ptr<AudioBackend> backend_;
+    std::map<std::string, std::unique_ptr<AudioClip>> clips_; // none: failed to load
+};
+
+} // namespace engine

@@ -1,0 +1,179 @@
+#pragma once
+// How each kind of designer field is read from JSON and remapped on copy.
+#include "engine/core/game_object.hpp"
+#include "engine/core/handle.hpp"
+#include "engine/core/math.hpp"
+#include "engine/data/load_context.hpp"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Names for enum fields: specialise with `static constexpr std::pair<const char*, E> values[] = {...};`
+template <class E>
+struct EnumNames;
+
+std::string describeJsonType(const nlohmann::json& j);
+
+template <class M, class = void>
+struct FieldTraits; // no loader for this field type: add a specialisation
+
+template <>
+struct FieldTraits<bool> {
+    static constexpr bool kHoldsHandles = false;
+    static const char* typeName() { return "bool"; }
+    static void load(bool& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+        if (!j.is_boolean()) ctx.fail(path, "expected true or false, got " + describeJsonType(j));
+        v = j.get<bool>();
+    }
+};
+
+template <>
+struct FieldTraits<int32_t> {
+    static constexpr bool kHoldsHandles = false;
+    static const char* typeName() { return "int"; }
+    static void load(int32_t& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+        if (j.is_number_integer()) {
+            const auto n = j.get<int64_t>();
+            if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
+                ctx.fail(path, fmt::format("integer {} is out of range", n));
+            v = static_cast<int32_t>(n);
+            return;
+        }
+        if (j.is_number_unsigned()) ctx.fail(path, "integer is out of range");
+        ctx.fail(path, "expected an integer, got " + describeJsonType(j));
+    }
+};
+
+template <>
+struct FieldTraits<float> {
+    static constexpr bool kHoldsHandles = false;
+    static const char* typeName() { return "float"; }
+    static void load(float& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+        if (!j.is_number()) ctx.fail(path, "expected a number, got " + describeJsonType(j));
+        const double d = j.get<double>();
+        if (!std::isfinite(static_cast<float>(d))) ctx.fail(path, "number is out of range for a float");
+        v = static_cast<float>(d);
+    }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static constexpr bool kHoldsHandles = false;
+    static const char* typeName() { return "string"; }
+    static void load(std::string& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+        if (!j.is_string()) ctx.fail(path, "expected a string, got " + describeJsonType(j));
+        v = j.get<std::string>();
+    }
+};
+
+template <>
+struct FieldTraits<Vec2> {
+    static constexpr bool kHoldsHandles = false;
+    static const char* typeName() { return "[x, y]"; }
+    static void load(Vec2& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+        if (!j.is_array() || j.size() != 2) ctx.fail(path, "expected [x, y], got " + describeJsonType(j));
+        FieldTraits<float>::load(v.x, j[0], ctx, path + "/0");
+        FieldTraits<float>::load(v.y, j[1], ctx, path + "/1");
+    }
+};
+
+template <>
+struct FieldTraits<Color> {
+    static constexpr bool kHoldsHandles = false;
+    static const char* typeName() { return "[r, g, b, a]"; }
+    static void load(Color& c, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+            ctx.fail(path, "expected a colour [r, g, b, a] on a 0 to 1 scale, got " + describeJsonType(j));
+        float* parts[4] = {&c.r, &c.g, &c.b, &c.a};
+        c.a = 1;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            const std::string p = path + "/" + std::to_string(i);
+            FieldTraits<float>::load(*parts[i], j[i], ctx, p);
+            if (*parts[i] < 0 || *parts[i] > 1) ctx.fail(p, "colour parts lie between 0 and 1");
+        }
+    }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr bool kHoldsHandles = false;
+    static const char* typeName() { return "name"; }
+    static void load(E& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+        std::string names;
+        if (j.is_string())
+            for (const auto& [n, value] : EnumNames<E>::values)
+                if (j.get<std::string>() == n) {
+                    v = value;
+                    return;
+                }
+        for (const auto& [n, value] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(n);
+        ctx.fail(path, fmt::format("expected one of {}, got {}", names, j.dump()));
+    }
+};
+
+// An object: a template path ("enemies/fish") or {"object": "path/in/this/file"}.
+// A component: the same, and the field's type picks the component on that object.
+template <class T>
+struct FieldTraits<Handle<T>> {
+    static constexpr bool kHoldsHandles = true;
+    static const char* typeName() { return std::is_same_v<T, GameObject> ? "object" : "component"; }
+    static void bindTo(Handle<T>& h, GameObject& o, LoadContext& ctx, const std::string& path) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            h.reset(&o);
+        } else {
+            T* c = o.getComponent<T>();
+            if (!c) ctx.fail(path, fmt::format("object '{}' has no component of the type this field needs", o.path()));
+            h.reset(c);
+        }
+    }
+    static void load(Handle<T>& h, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+        if (j.is_null()) {
+            h = nullptr;
+        } else if (j.is_string()) {
+            bindTo(h, ctx.templateRef(j.get<std::string>(), path), ctx, path);
+        } else if (j.is_object() && j.size() == 1 && j.contains("object") && j["object"].is_string()) {
+            Handle<T>* target = &h;
+            std::string p = path;
+            ctx.objectRef(j["object"].get<std::string>(), path, [target, &ctx, p](GameObject& o) { bindTo(*target, o, ctx, p); });
+        } else {
+            ctx.fail(path, "expected a template path, {\"object\": \"path\"} or null, got " + describeJsonType(j));
+        }
+    }
+    static void remap(Handle<T>& h, const RemapTable& table) { h.remap(table); }
+};
+
+template <class X>
+struct FieldTraits<std::vector<X>> {
+    static constexpr bool kHoldsHandles = FieldTraits<X>::kHoldsHandles;
+    static std::string typeNameStr() { return std::string(FieldTraits<X>::typeName()) + "[]"; }
+    static const char* typeName() {
+        static const std::string n = typeNameStr();
+        return n.c_str();
+    }
+    static void load(std::vector<X>& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+        if (!j.is_array()) ctx.fail(path, "expected a list, got " + describeJsonType(j));
+        // Reserve first: pending object references keep the elements' addresses.
+        v.clear();
+        v.reserve(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            v.emplace_back();
+            FieldTraits<X>::load(v.back(), j[i], ctx, path + "/" + std::to_string(i));
+        }
+    }
+    static void remap(std::vector<X>& v, const RemapTable& table) {
+        if constexpr (FieldTraits<X>::kHoldsHandles)
+            for (auto& x : v) FieldTraits<X>::remap(x, table);
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/services/data_dir.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// $HOME, or the password database's home when HOME is unset (services, sudo -i quirks).
+fs::path homeFolder() {
+    std::string home = env("HOME");
+    if (!home.empty()) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return fs::current_path() / "hadal-data-home";
+}
+
+} // namespace
+
+fs::path dataDirectory(const std::optional<std::string>& flag, std::error_code& ec) {
+    fs::path dir;
+    if (flag && !flag->empty()) {
+        dir = *flag;
+    } else if (const fs::path xdg = env("XDG_DATA_HOME"); xdg.is_absolute()) {
+        dir = xdg / "hadal";
+    } else {
+        dir = homeFolder() / ".local" / "share" / "hadal";
+    }
+    ec.clear();
+    fs::create_directories(dir, ec);
+    return dir;
+}
+
+fs::path dataDirectory(const std::optional<std::string>& flag) {
+    std::error_code ec;
+    return dataDirectory(flag, ec);
+}
+
+} // namespace engine

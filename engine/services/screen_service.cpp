@@ -1,0 +1,19 @@
+#include "engine/services/screen_service.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+void ScreenService::setWindowSize(int w, int h) {
+    windowWidth_ = std::max(w, 1);
+    windowHeight_ = std::max(h, 1);
+}
+
+void ScreenService::setResolution(int w, int h, bool fullScreen) {
+    renderWidth_ = std::clamp(w, 1, kMaxRenderWidth);
+    renderHeight_ = std::clamp(h, 1, kMaxRenderHeight);
+    resolutionSet_ = true;
+    fullScreenRequested_ = fullScreen;
+}
+
+} // namespace engine

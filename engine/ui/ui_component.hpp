@@ -1,0 +1,35 @@
+#pragma once
+// UiComponent: the base of every screen part (canvas, rect transform, widgets).
+// It joins the world's UiSystem while its object is live, so hit tests and the
+// front end's drawing only ever see live parts.
+#include "engine/core/component.hpp"
+#include "engine/data/method_binding.hpp"
+
+#include <vector>
+
+namespace engine {
+
+class UiComponent : public Component {
+public:
+    UiComponent() = default;
+    UiComponent(const UiComponent& o) : Component(o) {} // a copy joins when its own object goes live
+
+    void attach() override;
+    void liveChanged(bool live) override;
+    void detach() override;
+
+    // In the UiSystem: attached, live and not removed.
+    bool inUi() const { return inUi_; }
+
+protected:
+    // Calls each binding in order on a copy of the list (a bound method may
+    // edit it). A binding whose method nobody on its object has is logged:
+    // it is a content mistake the asset checker also reports.
+    void callBindings(const std::vector<MethodBinding>& bindings, const char* field) const;
+
+private:
+    friend class UiSystem;
+    bool inUi_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The handful of operations every behaviour shares: cues, camera shake,
+// spawned effects, random members of variant lists.
+#include "engine/core/behaviour.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/handle.hpp"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Animator;
+class World;
+} // namespace engine
+
+namespace game {
+
+using Template = engine::Handle<engine::GameObject>;
+using VariantList = std::vector<Template>;
+
+// Plays the audio source of the live object named `cue` from its start; a missing cue plays nothing.
+void playCue(engine::World& world, const std::string& cue);
+void stopCue(engine::World& world, const std::string& cue);
+
+// The animator of the object tagged "MainCamera", or none; resolve it once on start.
+engine::Handle<engine::Animator> findCameraAnimator(engine::World& world);
+// Fires "shake" on the camera's animator; nothing when there is none.
+void cameraShake(const engine::Handle<engine::Animator>& camAnim);
+
+// A uniformly random member of the list (none for an empty list).
+engine::GameObject* randomMember(engine::World& world, const VariantList& list);
+
+// Spawns a template, or a random member of a list, at the behaviour's own position.
+engine::GameObject* spawnEffect(engine::Behaviour& at, const Template& effect);
+engine::GameObject* spawnEffect(engine::Behaviour& at, const VariantList& variants);
+
+} // namespace game

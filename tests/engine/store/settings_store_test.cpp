@@ -1,0 +1,331 @@
+#include "engine/store/settings_store.hpp"
+
+#include "engine/services/log.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::SettingsStore;
+
+namespace {
+
+// Runs SQL on a file through a separate connection, as another program would.
+void rawExec(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "hadal-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        path = (dir / "settings.db").string();
+        log.setCapture(true);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::unique_ptr<SettingsStore> reopen() { return SettingsStore::open(path, log); }
+
+    int64_t rawCount(const std::string& sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        int64_t n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return n;
+    }
+    std::vector<fs::path> movedAside() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("settings.db.corrupt-", 0) == 0) out.push_back(e.path());
+        return out;
+    }
+    static std::string readFile(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    bool loggedError() const {
+        for (const auto& l : log.captured())
+            if (l.level == engine::LogLevel::Error) return true;
+        return false;
+    }
+
+    fs::path dir;
+    std::string path;
+    Log log;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveCloseAndReopen) {
+    const std::string tricky = std::string("quote ' and \"; DROP TABLE settings; --\0tail", 42);
+    {
+        auto s = reopen();
+        s->setInt("min", std::numeric_limits<int32_t>::min());
+        s->setInt("max", std::numeric_limits<int32_t>::max());
+        s->setFloat("tenth", 0.1f);
+        s->setFloat("tiny", std::numeric_limits<float>::denorm_min());
+        s->setFloat("big", -std::numeric_limits<float>::max());
+        s->setString("empty", "");
+        s->setString("russian", "Глубина");
+        s->setString("it's'; --", tricky); // keys are bound, never spliced into SQL
+        EXPECT_TRUE(s->flush());
+        s->setInt("unflushed", 7); // written by the destructor, as on quit
+    }
+    auto s = reopen();
+    EXPECT_EQ(s->getInt("min"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(s->getInt("max"), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(s->getFloat("tenth"), 0.1f);
+    EXPECT_EQ(s->getFloat("tiny"), std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(s->getFloat("big"), -std::numeric_limits<float>::max());
+    EXPECT_TRUE(s->has("empty"));
+    EXPECT_EQ(s->getString("empty", "x"), "");
+    EXPECT_EQ(s->getString("russian"), "Глубина");
+    EXPECT_EQ(s->getString("it's'; --"), tricky);
+    EXPECT_EQ(s->getInt("unflushed"), 7);
+    EXPECT_FALSE(loggedError());
+}
+
+TEST_F(SettingsStoreTest, UnflushedWritesAreNotOnDiskAfterACrash) {
+    auto s = reopen();
+    s->setInt("coins", 1);
+    ASSERT_TRUE(s->flush());
+    s->setInt("coins", 2);
+    s->setString("fresh", "yes");
+    s->deleteKey("nothing");
+
+    // The file as a crash at this moment would leave it.
+    const std::string crashed = (dir / "crashed.db").string();
+    fs::copy_file(path, crashed);
+    {
+        auto after = SettingsStore::open(crashed, log);
+        EXPECT_EQ(after->getInt("coins"), 1);
+        EXPECT_FALSE(after->has("fresh"));
+    }
+    EXPECT_FALSE(loggedError());
+    EXPECT_EQ(s->getInt("coins"), 2); // memory already has the new value
+}
+
+TEST_F(SettingsStoreTest, FlushWritesAllKeysOrNone) {
+    auto s = reopen();
+    s->setInt("keep", 1);
+    ASSERT_TRUE(s->flush());
+    // Make the file refuse one key in the middle of the flush.
+    rawExec(path, "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'poison' "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    s->setInt("a_first", 10);
+    s->setInt("keep", 2);
+    s->setInt("poison", 3);
+    s->deleteKey("keep_gone");
+
+    EXPECT_FALSE(s->flush());
+    EXPECT_TRUE(log.contains("Cannot save settings"));
+    EXPECT_TRUE(log.contains("poison"));
+    EXPECT_TRUE(s->dirty());
+    EXPECT_EQ(rawCount("SELECT count(*) FROM settings WHERE key = 'a_first'"), 0);
+    EXPECT_EQ(rawCount("SELECT value FROM settings WHERE key = 'keep'"), 1);
+
+    // Once the file accepts writes again, the pending changes go through.
+    rawExec(path, "DROP TRIGGER refuse;");
+    EXPECT_TRUE(s->flush());
+    EXPECT_FALSE(s->dirty());
+    EXPECT_EQ(rawCount("SELECT value FROM settings WHERE key = 'a_first'"), 10);
+    EXPECT_EQ(rawCount("SELECT value FROM settings WHERE key = 'keep'"), 2);
+    EXPECT_EQ(rawCount("SELECT value FROM settings WHERE key = 'poison'"), 3);
+}
+
+TEST_F(SettingsStoreTest, DeletionsPersist) {
+    {
+        auto s = reopen();
+        s->setInt("a", 1);
+        s->setInt("b", 2);
+        s->setInt("c", 3);
+        ASSERT_TRUE(s->flush());
+        s->deleteKey("b");
+        EXPECT_FALSE(s->has("b"));
+        ASSERT_TRUE(s->flush());
+    }
+    {
+        auto s = reopen();
+        EXPECT_TRUE(s->has("a"));
+        EXPECT_FALSE(s->has("b"));
+        EXPECT_TRUE(s->has("c"));
+        s->deleteAll();
+        EXPECT_FALSE(s->has("a"));
+        s->setInt("after", 4); // a write after deleteAll survives the same flush
+        ASSERT_TRUE(s->flush());
+    }
+    auto s = reopen();
+    EXPECT_FALSE(s->has("a"));
+    EXPECT_FALSE(s->has("c"));
+    EXPECT_EQ(s->getInt("after"), 4);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM settings"), 1);
+}
+
+TEST_F(SettingsStoreTest, AbsentKeysAndOtherTypesGiveTheDefault) {
+    auto s = SettingsStore::inMemory(log);
+    EXPECT_EQ(s->getInt("none"), 0);
+    EXPECT_EQ(s->getInt("none", -5), -5);
+    EXPECT_EQ(s->getFloat("none"), 0.0f);
+    EXPECT_EQ(s->getFloat("none", 2.5f), 2.5f);
+    EXPECT_EQ(s->getString("none"), "");
+    EXPECT_EQ(s->getString("none", "def"), "def");
+    EXPECT_FALSE(s->has("none"));
+
+    s->setInt("i", 3);
+    s->setFloat("f", 1.5f);
+    s->setString("s", "7");
+    EXPECT_EQ(s->getFloat("i", -1), -1.0f);
+    EXPECT_EQ(s->getString("i", "d"), "d");
+    EXPECT_EQ(s->getInt("f", -1), -1);
+    EXPECT_EQ(s->getString("f", "d"), "d");
+    EXPECT_EQ(s->getInt("s", -1), -1);
+    EXPECT_EQ(s->getFloat("s", -1), -1.0f);
+    EXPECT_TRUE(s->has("s"));
+
+    s->setFloat("i", 0.5f); // a write of another type replaces the value and its type
+    EXPECT_EQ(s->getFloat("i"), 0.5f);
+    EXPECT_EQ(s->getInt("i", -1), -1);
+
+    s->setFloat("f", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(s->getFloat("f"), 1.5f);
+    EXPECT_TRUE(log.contains("NaN"));
+    EXPECT_TRUE(s->flush());
+    EXPECT_TRUE(s->path().empty());
+}
+
+struct CorruptCase {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+
+class SettingsStoreCorruptTest : public SettingsStoreTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(SettingsStoreCorruptTest, IsMovedAsideAndAFreshStoreWorks) {
+    GetParam().make(path);
+    const std::string original = readFile(path);
+
+    // Names a move-aside may pick this second or the next: they must not be overwritten.
+    std::vector<fs::path> earlier;
+    for (std::time_t t = std::time(nullptr); earlier.size() < 3; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char buf[32];
+        std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+        earlier.push_back(path + ".corrupt-" + buf);
+        writeFile(earlier.back(), "earlier");
+    }
+    {
+        auto s = reopen();
+        EXPECT_TRUE(loggedError());
+        EXPECT_TRUE(log.contains(path));
+        EXPECT_FALSE(s->has("anything"));
+        EXPECT_EQ(s->path(), path);
+        s->setInt("fresh", 1);
+        EXPECT_TRUE(s->flush());
+    }
+    for (const auto& p : earlier) EXPECT_EQ(readFile(p), "earlier") << p;
+    const auto moved = movedAside();
+    ASSERT_EQ(moved.size(), earlier.size() + 1);
+    bool found = false;
+    for (const auto& p : moved) found = found || readFile(p) == original;
+    EXPECT_TRUE(found) << "the bad file's bytes were lost";
+
+    log.clearCaptured();
+    auto s = reopen();
+    EXPECT_EQ(s->getInt("fresh"), 1);
+    EXPECT_FALSE(loggedError());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsStoreCorruptTest,
+    ::testing::Values(
+        CorruptCase{"Garbage",
+                    [](const std::string& p) {
+                        std::string bytes;
+                        for (int i = 0; i < 5000; ++i) bytes += static_cast<char>((i * 7919) % 251);
+                        writeFile(p, bytes);
+                    }},
+        CorruptCase{"OtherProgramsDatabase",
+                    [](const std::string& p) {
+                        rawExec(
+                            p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('x', 1);");
+                    }},
+        CorruptCase{"OurIdButWrongColumns",
+                    [](const std::string& p) {
+                        rawExec(
+                            p, "CREATE TABLE settings(name TEXT, data); PRAGMA application_id = 1212435505;"
+                               "PRAGMA user_version = 1;");
+                    }},
+        CorruptCase{"DamagedPages",
+                    [](const std::string& p) {
+                        Log quiet;
+                        quiet.setCapture(true);
+                        {
+                            auto s = SettingsStore::open(p, quiet);
+                            for (int i = 0; i < 400; ++i) s->setString("key" + std::to_string(i), std::string(200, 'v'));
+                        }
+                        // Scribble over the middle of the file, past the header.
+                        std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+                        f.seekp(4096 * 3);
+                        for (int i = 0; i < 8192; ++i) f.put(static_cast<char>(0xA5));
+                    }}),
+    [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, BadStoredValuesAreSkippedAndKept) {
+    {
+        auto s = reopen();
+        s->setInt("good", 5);
+    }
+    rawExec(path, "INSERT INTO settings VALUES('huge', 5000000000), ('vast', 1e300), ('nothing', NULL),"
+                  "('bytes', x'00ff');");
+    auto s = reopen();
+    EXPECT_EQ(s->getInt("good"), 5);
+    for (const char* key : {"huge", "vast", "nothing", "bytes"}) {
+        EXPECT_FALSE(s->has(key)) << key;
+        EXPECT_TRUE(log.contains(std::string("'") + key + "'")) << key;
+    }
+    EXPECT_TRUE(log.contains(path));
+    EXPECT_TRUE(movedAside().empty());
+
+    // Other writes leave the skipped rows as they were; deleting one removes it.
+    s->setInt("other", 1);
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(rawCount("SELECT value FROM settings WHERE key = 'huge'"), 5000000000);
+    s->deleteKey("huge");
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(rawCount("SELECT count(*) FROM settings WHERE key = 'huge'"), 0);
+    EXPECT_EQ(rawCount("SELECT count(*) FROM settings WHERE key = 'vast'"), 1);
+}
+
+TEST_F(SettingsStoreTest, UncreatableFileFallsBackToMemory) {
+    const std::string nowhere = (dir / "missing-folder" / "settings.db").string();
+    auto s = SettingsStore::open(nowhere, log);
+    EXPECT_TRUE(log.contains(nowhere));
+    EXPECT_TRUE(loggedError());
+    s->setInt("x", 1);
+    EXPECT_EQ(s->getInt("x"), 1);
+    EXPECT_TRUE(s->flush());
+    EXPECT_FALSE(fs::exists(nowhere));
+}
+
+} // namespace
