@@ -97,12 +97,15 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
 
 int GameObject::callMethod(const std::string& methodName) {
     int called = 0;
-    // Index loop: a called method may add components.
+    // Index loop: a called method may add components. It may also remove this
+    // object or replace the scene (destroying it): then stop, touching nothing.
+    Handle<GameObject> self(this);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (const MethodInfo* m = c->type().method(methodName)) {
             m->call(*c);
             ++called;
+            if (!self) break;
         }
     }
     return called;

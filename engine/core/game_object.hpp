@@ -63,10 +63,10 @@ public:
                 if (T* t = o->getComponent<T>()) return t;
         return nullptr;
     }
-    // Own object first, then depth-first among children; skips inactive children.
+    // Own object first, then depth-first among children; skips inactive objects.
     template <class T>
     T* getComponentInChildren() const {
-        if (removed()) return nullptr;
+        if (removed() || !active_) return nullptr;
         if (T* t = getComponent<T>()) return t;
         for (const auto& ch : children_)
             if (ch->active_)

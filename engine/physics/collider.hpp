@@ -1,6 +1,8 @@
 #pragma once
 // Collider: a trigger area (box, circle or convex polygon) that turns with its
 // object. Colliders under a Rigidbody are that body's shapes; the rest are static.
+// The shape, size and layer are read when the object first becomes live: set
+// them before (in data, or before adding the object to the scene).
 #include "engine/core/component.hpp"
 #include "engine/core/describe.hpp"
 #include "engine/core/math.hpp"

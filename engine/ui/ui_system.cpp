@@ -96,7 +96,7 @@ UiSystem::Hit UiSystem::hitTest(Vec2 point) const {
     Hit hit;
     bool pressFound = false, dragFound = false;
     const std::vector<RectTransform*> order = drawOrder();
-    for (auto it = order.begin(); it != order.end() && !(pressFound && dragFound); ++it) {
+    for (auto it = order.rbegin(); it != order.rend() && !(pressFound && dragFound); ++it) {
         if (!(*it)->contains(point)) continue;
         GameObject& o = (*it)->gameObject();
         if (!pressFound) {

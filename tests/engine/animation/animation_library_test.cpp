@@ -1,9 +1,7 @@
 #include "engine/animation/animation_library.hpp"
 
 #include "engine/animation/animation_system.hpp"
-#include "engine/audio/audio_backend.hpp"
 #include "engine/core/world.hpp"
-#include "engine/store/settings_store.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,11 @@
 #include "engine/animation/animator.hpp"
 
 #include "engine/animation/animation_system.hpp"
-#include "engine/audio/audio_backend.hpp"
 #include "engine/core/describe.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/object_loader.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/services/log.hpp"
-#include "engine/store/settings_store.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -117,6 +117,7 @@ TEST_F(Lifecycle, SpawnCopiesRemapInsideHandlesAndRunLoadAtOnce) {
     // A handle to something outside the copied tree stays as it was.
     shell.getComponent<Recorder>()->target.reset(outside);
     GameObject& second = world.spawn(shell, Vec2{5, 5});
+    EXPECT_EQ(take(), (Lines{"copy.load"}));
     EXPECT_EQ(second.getComponent<Recorder>()->target.get(), outside);
     EXPECT_FLOAT_EQ(second.rotation(), 0);
     shell.getComponent<Recorder>()->target.reset(shell.findPath("Tip"));

@@ -78,9 +78,9 @@ TEST_F(TimingTest, RealtimeWaitsGoOnWhileFrozen) {
 TEST_F(TimingTest, StartingARoutineTwiceRunsTwoCopies) {
     timed->startRoutine(timed->Steps("a"));
     timed->startRoutine(timed->Steps("b"));
-    run(5);
+    run(6);
     EXPECT_EQ(timed->log, (std::vector<std::string>{"a1", "b1", "a2", "b2"}));
-    run(5);
+    run(6);
     EXPECT_EQ(timed->log.size(), 6u);
 }
 

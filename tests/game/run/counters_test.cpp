@@ -22,12 +22,13 @@ struct Counters : ::testing::Test {
         registerTypes(world.types());
         GameObject& label = world.createObject("Label");
         text = &label.addComponent<Text>();
-        GameObject& area = world.createObject("Area");
-        area.addComponent<Collider>().size = {1, 10};
-        score = &area.addComponent<ScoreMeneger>();
+        auto area = std::make_unique<GameObject>("Area");
+        area->addComponent<Collider>().size = {1, 10};
+        score = &area->addComponent<ScoreMeneger>();
         score->scoreDisplay.reset(text);
-        money = &area.addComponent<MoneyMeneger>();
+        money = &area->addComponent<MoneyMeneger>();
         money->moneyCount.reset(text);
+        world.addToScene(std::move(area));
     }
     GameObject& thing(const std::string& tag, Vec2 at, bool coin) {
         auto o = std::make_unique<GameObject>(tag);
