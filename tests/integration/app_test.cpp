@@ -1,0 +1,85 @@
+// The command line, the headless runner and the asset checker on real and broken assets.
+#include "app/app.hpp"
+#include "app/asset_checker.hpp"
+#include "app/game_world.hpp"
+#include "app/headless_runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+using namespace hadal;
+
+namespace {
+
+int run(std::vector<std::string> args) {
+    args.insert(args.begin(), "hadal");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return runApp(static_cast<int>(argv.size()), argv.data());
+}
+
+std::unique_ptr<engine::World> gameWorld(const std::string& assets = defaultAssetsDir().string()) {
+    GameWorldSetup s;
+    s.assetsDir = assets;
+    s.captureLog = true;
+    return makeGameWorld(s);
+}
+
+} // namespace
+
+TEST(CommandLine, ErrorsExitNonZero) {
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_NE(run({"--no-such-option"}), 0);
+    EXPECT_NE(run({"--headless", "--frames", "-3"}), 0);
+    EXPECT_NE(run({"--headless", "--frames", "5", "--seconds", "2"}), 0) << "frames and seconds exclude each other";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--headless", "--scene", "Atlantis", "--data-dir", testing::TempDir() + "hadal_cli"}), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("no scene named 'Atlantis'"), std::string::npos);
+}
+
+TEST(HeadlessRun, TheFirstSceneCollectsCoinsAndPlaysTheirSound) {
+    auto world = gameWorld();
+    world->loadSceneNow(0);
+    RunSummary s = runHeadless(*world, 600);
+    EXPECT_EQ(s.frames, 600);
+    EXPECT_NEAR(s.simulatedSeconds, 10.0, 1e-3);
+    ASSERT_TRUE(s.hasCoins);
+    ASSERT_TRUE(s.hasScore);
+    EXPECT_GT(s.coins, 5) << "the middle lane's coins reach the coin area";
+    ASSERT_FALSE(s.played.empty());
+    EXPECT_EQ(s.played[0].second, s.coins) << "one pickup sound per coin";
+    std::ostringstream out;
+    printSummary(out, s);
+    EXPECT_NE(out.str().find("coins        " + std::to_string(s.coins)), std::string::npos) << out.str();
+}
+
+TEST(HeadlessRun, SeededRunsRepeat) {
+    auto a = gameWorld(), b = gameWorld();
+    a->loadSceneNow(0);
+    b->loadSceneNow(0);
+    RunSummary sa = runHeadless(*a, 300), sb = runHeadless(*b, 300);
+    EXPECT_EQ(sa.coins, sb.coins);
+    EXPECT_EQ(sa.liveObjects, sb.liveObjects);
+    for (std::size_t i = 0; i < a->scene().roots.size(); ++i)
+        EXPECT_EQ(a->scene().roots[i]->position(), b->scene().roots[i]->position());
+}
+
+TEST(AssetChecker, TheGamesAssetsAreClean) {
+    auto world = gameWorld();
+    std::ostringstream out;
+    EXPECT_TRUE(checkAssets(*world, out)) << out.str();
+}
+
+TEST(AssetChecker, ReportsEveryBrokenReference) {
+    auto world = gameWorld(std::string(HADAL_TEST_FIXTURES) + "/checker_assets");
+    std::ostringstream out;
+    EXPECT_FALSE(checkAssets(*world, out));
+    const std::string report = out.str();
+    for (const char* expected : {"onClick[1]: no component on 'Speeds' has a method 'Nope'",
+                                 "animation event 'NotThere' at 0.5s", "sprite 'nowhere.svg'",
+                                 "scenes/Absent.json: the build order names this scene", "4 faults"})
+        EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
+    EXPECT_EQ(report.find("SpeedTest"), std::string::npos) << "a good binding is not a fault";
+}
