@@ -2,9 +2,13 @@
 #include "recorder.hpp"
 
 #include "engine/core/template_library.hpp"
+#include "engine/services/log.hpp"
 #include "engine/services/scene_manager.hpp"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 using testing_support::journal;
@@ -89,6 +93,9 @@ TEST_F(Lifecycle, ReferencesResolveByPathAndTemplatePlacementsKeepTheirTree) {
     world.loadSceneNow(0);
     auto* a = world.scene().roots[0]->getComponent<Recorder>();
     EXPECT_EQ(a->target.get(), world.findByName("Child"));
+    ASSERT_EQ(a->variants.size(), 2u) << "a variant list of template paths";
+    EXPECT_EQ(a->variants[0].get(), &world.templates().get("shell"));
+    EXPECT_EQ(a->variants[1].get(), a->variants[0].get()) << "a template is loaded once";
     GameObject* placed = world.findByName("Placed");
     auto* r = placed->getComponent<Recorder>();
     EXPECT_EQ(r->label, "placed"); // override of the template's field
@@ -187,4 +194,31 @@ TEST_F(Lifecycle, BindingCallsRegisteredMethodByName) {
     EXPECT_EQ(world.findByName("Only")->callMethod("Ping"), 1);
     EXPECT_EQ(world.findByName("Only")->callMethod("Nope"), 0);
     EXPECT_EQ(take(), (Lines{"only.ping"}));
+}
+
+TEST_F(Lifecycle, SceneManagerLoadsByNameOrIndexAtTheEndOfTheFrame) {
+    world.loadSceneNow(0);
+    EXPECT_EQ(world.scenes().activeIndex(), 0);
+    EXPECT_TRUE(world.scenes().load("Second"));
+    EXPECT_EQ(world.scene().name, "First") << "not before the end of the frame";
+    world.frame(0.01f);
+    EXPECT_EQ(world.scene().name, "Second");
+    EXPECT_EQ(world.scenes().activeIndex(), 1);
+    EXPECT_FALSE(world.scenes().load("Nowhere"));
+    EXPECT_FALSE(world.scenes().load(7));
+    EXPECT_TRUE(world.log().contains("Scene 'Nowhere' is not in the build order"));
+    world.frame(0.01f);
+    EXPECT_EQ(world.scene().name, "Second");
+}
+
+TEST(BuildSettings, AMalformedBuildFileNamesTheField) {
+    const auto dir = std::filesystem::temp_directory_path() / "hadal_build_settings";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "build.json") << R"({ "scenes": ["A", 3] })";
+    WorldOptions o;
+    o.assetsRoot = dir;
+    o.captureLog = true;
+    World world(std::move(o));
+    EXPECT_TRUE(world.log().contains("build.json: /scenes/1: expected a string")) << world.scenes().loadError();
+    EXPECT_EQ(world.scenes().sceneCount(), 0);
 }

@@ -20,6 +20,7 @@ public:
     std::string label = "?";
     int32_t value = 0;
     engine::Handle<engine::GameObject> target;
+    std::vector<engine::Handle<engine::GameObject>> variants;
 
     template <class D>
     static void describe(D& d) {
@@ -27,6 +28,7 @@ public:
         d.field("label", &Recorder::label);
         d.field("value", &Recorder::value);
         d.field("target", &Recorder::target);
+        d.field("variants", &Recorder::variants);
         d.method("Ping", &Recorder::Ping);
     }
 
