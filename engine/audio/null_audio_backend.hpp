@@ -37,6 +37,12 @@ public:
     float volume(int voice) const;
     // The clip the voice is playing, or "" when it is silent.
     std::string playingClip(int voice) const;
+    // Voices created and not yet destroyed.
+    int liveVoices() const {
+        int n = 0;
+        for (const auto& v : voices_) n += v.alive;
+        return n;
+    }
     // One-shots that have not reached their end yet.
     int oneShotsPlaying() const { return static_cast<int>(oneShots_.size()); }
 

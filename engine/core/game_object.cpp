@@ -50,7 +50,13 @@ GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
     children_.push_back(std::move(child));
     c.refreshHierarchy(activeInHierarchy_);
     if (world_ && !template_) {
-        c.world_ = world_;
+        std::vector<GameObject*> stack{&c};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->world_ = world_;
+            for (auto& ch : g->children_) stack.push_back(ch.get());
+        }
         world_->hierarchyChanged(c);
     }
     return c;

@@ -162,6 +162,16 @@ void World::destroyRemoved() {
 }
 
 void World::clearScene() {
+    // Every part leaves its system (voices are freed, colliders and widgets
+    // leave) before the objects go; nothing hears of it.
+    std::function<void(GameObject&)> unhook = [&](GameObject& g) {
+        g.anchor_->removed = true;
+        for (auto& c : g.components_)
+            if (c->attached_) c->detach();
+        g.world_ = nullptr;
+        for (auto& ch : g.children_) unhook(*ch);
+    };
+    for (auto& r : scene_.roots) unhook(*r);
     physics_->clear();
     animation_->clear();
     ui_->clear();
@@ -171,14 +181,6 @@ void World::clearScene() {
     quitters_.clear();
     pendingStart_.clear();
     removed_.clear();
-    for (auto& r : scene_.roots) {
-        std::function<void(GameObject&)> unhook = [&](GameObject& g) {
-            g.anchor_->removed = true;
-            g.world_ = nullptr;
-            for (auto& ch : g.children_) unhook(*ch);
-        };
-        unhook(*r);
-    }
     scene_.roots.clear();
     scheduler_.purge();
     physicsAccumulator_ = 0;

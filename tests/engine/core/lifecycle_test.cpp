@@ -1,6 +1,8 @@
 // Hook order, activation, lookups, spawning, removal and scene loads.
 #include "recorder.hpp"
 
+#include "engine/audio/audio_system.hpp"
+#include "engine/audio/null_audio_backend.hpp"
 #include "engine/core/template_library.hpp"
 #include "engine/services/log.hpp"
 #include "engine/services/scene_manager.hpp"
@@ -221,4 +223,24 @@ TEST(BuildSettings, AMalformedBuildFileNamesTheField) {
     World world(std::move(o));
     EXPECT_TRUE(world.log().contains("build.json: /scenes/1: expected a string")) << world.scenes().loadError();
     EXPECT_EQ(world.scenes().sceneCount(), 0);
+}
+
+TEST_F(Lifecycle, ATreeAddedUnderALiveObjectComesAliveWhole) {
+    GameObject& parent = world.createObject("Parent");
+    auto child = std::make_unique<GameObject>("Child");
+    auto grandchild = std::make_unique<GameObject>("Grandchild");
+    grandchild->addComponent<Recorder>().label = "grandchild";
+    child->addChild(std::move(grandchild));
+    take();
+    parent.addChild(std::move(child));
+    EXPECT_EQ(take(), (Lines{"grandchild.load"}));
+    EXPECT_NE(world.findByName("Grandchild"), nullptr);
+}
+
+TEST_F(Lifecycle, ASceneLoadLetsGoOfTheOldScenesSounds) {
+    const std::string music = std::string(HADAL_TEST_FIXTURES) + "/core_assets/scenes/Music.json";
+    auto& backend = static_cast<NullAudioBackend&>(world.audio().backend());
+    world.loadSceneFile(music, "Music");
+    world.loadSceneFile(music, "Music");
+    EXPECT_EQ(backend.liveVoices(), 1) << "the first scene's looping music must not play on";
 }

@@ -67,6 +67,9 @@ const SequenceCase kSequences[] = {
      {{{0, 0, 0, 0, 0}, "begin"}, {{3, 0, 0, 0, 0}, "end"}}},
 };
 
+// Names the case in messages (and keeps gtest from printing its padding bytes).
+[[maybe_unused]] void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+
 class ContactSequence : public testing::TestWithParam<SequenceCase> {};
 
 TEST_P(ContactSequence, ReportsEachStep) {
