@@ -19,6 +19,8 @@
 #include "engine/store/settings_store.hpp"
 #include "engine/ui/ui_system.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cassert>
 
@@ -188,12 +190,23 @@ void World::clearScene() {
 
 void World::loadSceneNow(int buildIndex) {
     const std::string name = scenes_->nameAt(buildIndex);
-    loadSceneFile(resources_->root() / "scenes" / (name + ".json"), name, buildIndex);
+    if (name.empty())
+        throw AssetError("build.json", "/scenes", fmt::format("no scene at index {} ({} in the build order)", buildIndex,
+                                                              scenes_->sceneCount()));
+    const std::string file = "scenes/" + name + ".json";
+    auto path = resources_->resolve(file);
+    if (!path || !resources_->exists(file)) throw AssetError(file, "", "the build order names scene '" + name + "' but there is no such file");
+    replaceScene(*path, file, name, buildIndex);
 }
 
-void World::loadSceneFile(const std::filesystem::path& file, const std::string& name, int buildIndex) {
+void World::loadSceneFile(const std::filesystem::path& file, const std::string& displayName, int buildIndex) {
+    replaceScene(file, displayName, displayName, buildIndex);
+}
+
+void World::replaceScene(const std::filesystem::path& file, const std::string& displayName, const std::string& name,
+                         int buildIndex) {
     // Read the whole file before the old scene goes, so a bad file leaves the old one playing.
-    std::vector<std::unique_ptr<GameObject>> roots = loadSceneObjects(*this, file, name);
+    std::vector<std::unique_ptr<GameObject>> roots = loadSceneObjects(*this, file, displayName);
     clearScene();
     scene_.name = name;
     scene_.buildIndex = buildIndex;

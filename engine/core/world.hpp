@@ -75,7 +75,8 @@ public:
     // Replaces the scene now (front ends and tests; game code asks SceneManager,
     // which loads at the end of the frame). Throws AssetError on a bad file.
     void loadSceneNow(int buildIndex);
-    void loadSceneFile(const std::filesystem::path& file, const std::string& name, int buildIndex = -1);
+    // Loads a scene file from anywhere (tests and tools); displayName names it in messages and is the scene's name.
+    void loadSceneFile(const std::filesystem::path& file, const std::string& displayName, int buildIndex = -1);
     // Adds a tree to the scene and makes it live (tests and tools build scenes by hand).
     GameObject& addToScene(std::unique_ptr<GameObject> root);
     GameObject& createObject(const std::string& name) { return addToScene(std::make_unique<GameObject>(name)); }
@@ -140,6 +141,8 @@ private:
         return false;
     }
 
+    void replaceScene(const std::filesystem::path& file, const std::string& displayName, const std::string& name,
+                      int buildIndex);
     void adopt(GameObject& root); // sets world pointers and activates what is live
     void activate(GameObject& root);
     void refreshLive(GameObject& o, bool parentLive, std::vector<GameObject*>& newlyLive);

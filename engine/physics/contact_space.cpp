@@ -75,7 +75,7 @@ void ContactSpace::markDirty(uint32_t slot) {
     dirty_.push_back(slot);
 }
 
-ProxyId ContactSpace::add(int layer, const Shape& shape, int bodyId, const Pose& pose, void* userData) {
+ProxyId ContactSpace::add(int layer, const Shape& shape, int bodyId, const ProxyPose& pose, void* userData) {
     assert(layer >= 0 && layer < layers_.count() && "ContactSpace::add: layer is not in the space's LayerTable");
     assert(bodyId >= kStatic && "ContactSpace::add: body ids are >= 0, or kStatic");
     assert(nextId_ != 0 && "ContactSpace ran out of proxy ids");
@@ -123,11 +123,11 @@ void ContactSpace::remove(ProxyId proxy) {
     free_.push_back(proxy.slot);
 }
 
-void ContactSpace::setPose(ProxyId proxy, const Pose& pose) {
+void ContactSpace::setPose(ProxyId proxy, const ProxyPose& pose) {
     assert(contains(proxy) && "ContactSpace::setPose: proxy is not in the space");
     assert(std::isfinite(pose.x) && std::isfinite(pose.y) && std::isfinite(pose.angleDegrees) &&
            std::isfinite(pose.scaleX) && std::isfinite(pose.scaleY) && "ContactSpace::setPose: pose is not finite");
-    Pose& current = cold_[proxy.slot].pose;
+    ProxyPose& current = cold_[proxy.slot].pose;
     if (current == pose) return;
     current = pose;
     markDirty(proxy.slot);
@@ -169,7 +169,7 @@ void ContactSpace::refreshBodyTrees() {
 void ContactSpace::update(uint32_t slot) {
     Proxy& p = proxies_[slot];
     Cold& c = cold_[slot];
-    const Pose& pose = c.pose;
+    const ProxyPose& pose = c.pose;
     if (pose.scaleX != c.builtScaleX || pose.scaleY != c.builtScaleY) {
         c.scaled.build(c.shape, pose.scaleX, pose.scaleY);
         c.builtScaleX = pose.scaleX;

@@ -30,11 +30,11 @@
 namespace engine {
 
 // Where a proxy's owner is: position, rotation about z in degrees, scale.
-struct Pose {
+struct ProxyPose {
     float x = 0, y = 0;
     float angleDegrees = 0;
     float scaleX = 1, scaleY = 1;
-    friend bool operator==(const Pose&, const Pose&) = default;
+    friend bool operator==(const ProxyPose&, const ProxyPose&) = default;
 };
 
 // Names a proxy. The id is unique over the space's lifetime (never reused),
@@ -69,11 +69,11 @@ public:
     const LayerTable& layers() const { return layers_; }
 
     // The proxy joins the broadphase at the next step.
-    ProxyId add(int layer, const Shape& shape, int bodyId, const Pose& pose, void* userData = nullptr);
+    ProxyId add(int layer, const Shape& shape, int bodyId, const ProxyPose& pose, void* userData = nullptr);
     // Its contacts end at the next step. Safe at any time between steps.
     void remove(ProxyId proxy);
     // Cheap; the proxy counts as moved only if the pose differs.
-    void setPose(ProxyId proxy, const Pose& pose);
+    void setPose(ProxyId proxy, const ProxyPose& pose);
     // A disabled proxy is in no contacts from the next step on; enabling it
     // again lets its contacts begin anew.
     void setEnabled(ProxyId proxy, bool enabled);
@@ -82,7 +82,7 @@ public:
     bool contains(ProxyId proxy) const {
         return proxy.id != 0 && proxy.slot < proxies_.size() && proxies_[proxy.slot].id == proxy.id;
     }
-    const Pose& pose(ProxyId proxy) const { return cold(proxy).pose; }
+    const ProxyPose& pose(ProxyId proxy) const { return cold(proxy).pose; }
     bool enabled(ProxyId proxy) const { return hot(proxy).enabled; }
     int layer(ProxyId proxy) const { return hot(proxy).layer; }
     int body(ProxyId proxy) const { return hot(proxy).body; }
@@ -119,7 +119,7 @@ private:
     };
     // What only a proxy's own update and exact tests read.
     struct Cold {
-        Pose pose;
+        ProxyPose pose;
         Shape shape;
         float builtScaleX = 0, builtScaleY = 0;
         ScaledShape scaled;

@@ -16,7 +16,7 @@ namespace {
 
 enum Kind { Begin, Stay, End };
 
-Pose poseOf(const GameObject& o) {
+ProxyPose poseOf(const GameObject& o) {
     const WorldPose w = o.worldPose();
     return {w.position.x, w.position.y, w.rotation, w.scaleX, w.scaleY};
 }

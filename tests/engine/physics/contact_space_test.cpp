@@ -35,9 +35,9 @@ const Vec2 kCorner[] = {{0, 0}, {1, 0}, {0, 1}};
 struct SequenceCase {
     const char* name;
     Shape fixed;      // static, at its pose
-    Pose fixedPose;
+    ProxyPose fixedPose;
     Shape moving;     // a body, at each pose in turn
-    std::vector<std::pair<Pose, const char*>> steps;
+    std::vector<std::pair<ProxyPose, const char*>> steps;
 };
 
 const SequenceCase kSequences[] = {
@@ -287,7 +287,7 @@ TEST(ContactSpaceRandom, MatchesTestingEveryPair) {
         }
     };
     auto randomPose = [&]() {
-        Pose p{uni(0, 8), uni(0, 8), 0, 1, 1};
+        ProxyPose p{uni(0, 8), uni(0, 8), 0, 1, 1};
         if (pick(2)) p.angleDegrees = uni(-180, 180);
         if (pick(4) == 0) p.scaleX = uni(-2, 2), p.scaleY = uni(-2, 2);
         return p;
@@ -312,7 +312,7 @@ TEST(ContactSpaceRandom, MatchesTestingEveryPair) {
     auto touching = [&](const Live& a, const Live& b) {
         if (!a.enabled || !b.enabled || a.body == b.body || !layers.meets(a.layer, b.layer)) return false;
         auto transformOf = [&](const Live& l, ScaledShape& out) {
-            const Pose& p = space.pose(l.id);
+            const ProxyPose& p = space.pose(l.id);
             out.build(l.shape, p.scaleX, p.scaleY);
             b2Transform xf;
             xf.p.Set(p.x, p.y);
@@ -330,7 +330,7 @@ TEST(ContactSpaceRandom, MatchesTestingEveryPair) {
         // Some move a little, a few jump, a few toggle, some go and come.
         for (Live& l : live) {
             const int r = pick(10);
-            Pose p = space.pose(l.id);
+            ProxyPose p = space.pose(l.id);
             if (r < 4) {
                 p.x += uni(-0.3f, 0.3f);
                 p.y += uni(-0.3f, 0.3f);
