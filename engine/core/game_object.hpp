@@ -86,7 +86,6 @@ public:
     void translate(float dx, float dy);
 
     Anchor* anchor() const { return anchor_; }
-    Handle<GameObject> handle() { return Handle<GameObject>(this); }
 
     // --- engine internals -------------------------------------------------
     // Deep copy of this tree; handles into the tree are remapped to the copy.

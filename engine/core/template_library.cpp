@@ -41,10 +41,5 @@ GameObject& TemplateLibrary::get(const std::string& path) {
     return add(path, std::move(root));
 }
 
-std::vector<std::string> TemplateLibrary::loadedPaths() const {
-    std::vector<std::string> out;
-    for (const auto& [p, t] : templates_) out.push_back(p);
-    return out;
-}
 
 } // namespace engine

@@ -22,7 +22,6 @@ public:
     GameObject* find(const std::string& path) const;
     // Registers a template built in code (tests, tools).
     GameObject& add(const std::string& path, std::unique_ptr<GameObject> root);
-    std::vector<std::string> loadedPaths() const;
 
 private:
     World& world_;

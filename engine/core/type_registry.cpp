@@ -17,10 +17,5 @@ const TypeInfo* TypeRegistry::find(const std::string& name) const {
     return it == types_.end() ? nullptr : it->second;
 }
 
-std::vector<std::string> TypeRegistry::names() const {
-    std::vector<std::string> out;
-    for (const auto& [n, t] : types_) out.push_back(n);
-    return out;
-}
 
 } // namespace engine

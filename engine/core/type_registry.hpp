@@ -19,7 +19,6 @@ public:
     }
     void add(const TypeInfo& info);
     const TypeInfo* find(const std::string& name) const;
-    std::vector<std::string> names() const;
 
 private:
     std::map<std::string, const TypeInfo*> types_;
