@@ -50,13 +50,7 @@ GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
     children_.push_back(std::move(child));
     c.refreshHierarchy(activeInHierarchy_);
     if (world_ && !template_) {
-        std::vector<GameObject*> stack{&c};
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            g->world_ = world_;
-            for (auto& ch : g->children_) stack.push_back(ch.get());
-        }
+        c.forEachInTree([&](GameObject& g) { g.world_ = world_; });
         world_->hierarchyChanged(c);
     }
     return c;

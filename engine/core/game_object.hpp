@@ -40,6 +40,12 @@ public:
     // Finds a descendant by a slash-separated path of names ("HUD/Score"); "" is this object.
     GameObject* findPath(const std::string& path) const;
     std::string path() const; // from the root, for messages
+    // Calls f on this object and every descendant, parents before children.
+    template <class F>
+    void forEachInTree(F&& f) {
+        f(*this);
+        for (auto& ch : children_) ch->forEachInTree(f);
+    }
 
     // --- components -------------------------------------------------------
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -41,5 +41,4 @@ GameObject& TemplateLibrary::get(const std::string& path) {
     return add(path, std::move(root));
 }
 
-
 } // namespace engine

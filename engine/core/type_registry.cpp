@@ -17,5 +17,4 @@ const TypeInfo* TypeRegistry::find(const std::string& name) const {
     return it == types_.end() ? nullptr : it->second;
 }
 
-
 } // namespace engine

@@ -142,11 +142,7 @@ void World::destroyRemoved() {
     // Take the dying objects out of the world first, then drop them from the hook lists.
     std::vector<std::unique_ptr<GameObject>> doomed;
     for (GameObject* o : now) {
-        std::function<void(GameObject&)> unhook = [&](GameObject& g) {
-            g.world_ = nullptr;
-            for (auto& ch : g.children_) unhook(*ch);
-        };
-        unhook(*o);
+        o->forEachInTree([](GameObject& g) { g.world_ = nullptr; });
         if (GameObject* p = o->parent()) {
             doomed.push_back(p->detachChild(o));
         } else {
@@ -166,14 +162,11 @@ void World::destroyRemoved() {
 void World::clearScene() {
     // Every part leaves its system (voices are freed, colliders and widgets
     // leave) before the objects go; nothing hears of it.
-    std::function<void(GameObject&)> unhook = [&](GameObject& g) {
-        g.anchor_->removed = true;
-        for (auto& c : g.components_)
-            if (c->attached_) c->detach();
-        g.world_ = nullptr;
-        for (auto& ch : g.children_) unhook(*ch);
-    };
-    for (auto& r : scene_.roots) unhook(*r);
+    for (auto& r : scene_.roots)
+        r->forEachInTree([](GameObject& g) {
+            markRemoved(g);
+            g.world_ = nullptr;
+        });
     physics_->clear();
     animation_->clear();
     ui_->clear();
@@ -195,7 +188,8 @@ void World::loadSceneNow(int buildIndex) {
                                                               scenes_->sceneCount()));
     const std::string file = "scenes/" + name + ".json";
     auto path = resources_->resolve(file);
-    if (!path || !resources_->exists(file)) throw AssetError(file, "", "the build order names scene '" + name + "' but there is no such file");
+    if (!path || !resources_->exists(file))
+        throw AssetError(file, "", "the build order names scene '" + name + "' but there is no such file");
     replaceScene(*path, file, name, buildIndex);
 }
 
@@ -229,12 +223,10 @@ GameObject& World::addToScene(std::unique_ptr<GameObject> root) {
 }
 
 void World::adopt(GameObject& root) {
-    std::function<void(GameObject&)> join = [&](GameObject& g) {
+    root.forEachInTree([this](GameObject& g) {
         g.world_ = this;
         g.template_ = false;
-        for (auto& ch : g.children_) join(*ch);
-    };
-    join(root);
+    });
     hierarchyChanged(root);
 }
 
@@ -320,14 +312,15 @@ void World::remove(GameObject& object, float delay) {
         });
         return;
     }
-    std::function<void(GameObject&)> mark = [&](GameObject& g) {
-        g.anchor_->removed = true;
-        for (auto& c : g.components_)
-            if (c->attached_) c->detach();
-        for (auto& ch : g.children_) mark(*ch);
-    };
-    mark(object);
+    object.forEachInTree(markRemoved);
     removed_.push_back(&object);
+}
+
+// Hidden from lookups and hooks at once; every engine part leaves its system.
+void World::markRemoved(GameObject& g) {
+    g.anchor_->removed = true;
+    for (auto& c : g.components_)
+        if (c->attached_) c->detach();
 }
 
 GameObject* World::findByName(const std::string& name) const {

@@ -144,7 +144,7 @@ private:
     void replaceScene(const std::filesystem::path& file, const std::string& displayName, const std::string& name,
                       int buildIndex);
     void adopt(GameObject& root); // sets world pointers and activates what is live
-    void activate(GameObject& root);
+    static void markRemoved(GameObject& g);
     void refreshLive(GameObject& o, bool parentLive, std::vector<GameObject*>& newlyLive);
     void enlist(Behaviour& b);
     void runPendingStarts();
