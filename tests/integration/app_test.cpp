@@ -3,6 +3,7 @@
 #include "app/asset_checker.hpp"
 #include "app/game_world.hpp"
 #include "app/headless_runner.hpp"
+#include "../support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,9 @@ TEST(CommandLine, ErrorsExitNonZero) {
     EXPECT_NE(run({"--no-such-option"}), 0);
     EXPECT_NE(run({"--headless", "--frames", "-3"}), 0);
     EXPECT_NE(run({"--headless", "--frames", "5", "--seconds", "2"}), 0) << "frames and seconds exclude each other";
+    const testing_support::TempDir data("hadal-cli");
     testing::internal::CaptureStderr();
-    EXPECT_EQ(run({"--headless", "--scene", "Atlantis", "--data-dir", testing::TempDir() + "hadal_cli"}), 2);
+    EXPECT_EQ(run({"--headless", "--scene", "Atlantis", "--data-dir", data.path().string()}), 2);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no scene named 'Atlantis'"), std::string::npos);
 }
 

@@ -1,6 +1,7 @@
 // The synthesiser: pitch, envelopes, slides, layering, loops, sequences, and
 // strict definitions whose errors name the file and the field.
 #include "engine/audio/synthesiser.hpp"
+#include "../../support/temp_dir.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -371,7 +372,8 @@ TEST(Synthesiser, FileErrorsNameTheFile) {
     } catch (const AssetError& e) {
         EXPECT_EQ(e.file, "sounds/nowhere.json");
     }
-    const auto bad = std::filesystem::temp_directory_path() / "hadal_bad_sound.json";
+    const testing_support::TempDir dir("hadal-bad-sound");
+    const auto bad = dir / "bad.json";
     std::ofstream(bad) << R"({ "voices": [ )";
     try {
         engine::loadClipFile(bad, "sounds/bad.json");
@@ -380,5 +382,4 @@ TEST(Synthesiser, FileErrorsNameTheFile) {
         EXPECT_EQ(e.file, "sounds/bad.json");
         EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
     }
-    std::filesystem::remove(bad);
 }

@@ -1,5 +1,6 @@
 // Hook order, activation, lookups, spawning, removal and scene loads.
 #include "recorder.hpp"
+#include "../../support/temp_dir.hpp"
 
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/null_audio_backend.hpp"
@@ -214,11 +215,10 @@ TEST_F(Lifecycle, SceneManagerLoadsByNameOrIndexAtTheEndOfTheFrame) {
 }
 
 TEST(BuildSettings, AMalformedBuildFileNamesTheField) {
-    const auto dir = std::filesystem::temp_directory_path() / "hadal_build_settings";
-    std::filesystem::create_directories(dir);
+    const testing_support::TempDir dir("hadal-build-settings");
     std::ofstream(dir / "build.json") << R"({ "scenes": ["A", 3] })";
     WorldOptions o;
-    o.assetsRoot = dir;
+    o.assetsRoot = dir.path();
     o.captureLog = true;
     World world(std::move(o));
     EXPECT_TRUE(world.log().contains("build.json: /scenes/1: expected a string")) << world.scenes().loadError();

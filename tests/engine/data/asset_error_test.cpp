@@ -1,5 +1,6 @@
 // Content errors name the file and the JSON path, and a bad scene file leaves the old scene.
 #include "../core/recorder.hpp"
+#include "../../support/temp_dir.hpp"
 
 #include "engine/core/template_library.hpp"
 
@@ -46,7 +47,8 @@ TEST_P(AssetErrors, NameFileAndPath) {
     World world(testing_support::testOptions("bad_assets"));
     world.types().add<testing_support::Recorder>();
     world.loadSceneFile(std::string(HADAL_TEST_FIXTURES) + "/core_assets/scenes/Second.json", "Second");
-    const auto file = std::filesystem::temp_directory_path() / "hadal_bad_scene.json";
+    const testing_support::TempDir dir("hadal-bad-scene");
+    const auto file = dir / "Bad.json";
     std::ofstream(file) << GetParam().json;
     try {
         world.loadSceneFile(file, "scenes/Bad.json");

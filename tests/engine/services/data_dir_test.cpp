@@ -1,4 +1,5 @@
 #include "engine/services/data_dir.hpp"
+#include "../../support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,6 @@ namespace {
 class DataDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "hadal-datadir-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        base = tmpl;
         save("HOME", oldHome);
         save("XDG_DATA_HOME", oldXdg);
         setenv("HOME", (base / "home").c_str(), 1);
@@ -27,7 +25,6 @@ protected:
     void TearDown() override {
         restore("HOME", oldHome);
         restore("XDG_DATA_HOME", oldXdg);
-        fs::remove_all(base);
     }
     static void save(const char* name, std::optional<std::string>& into) {
         const char* v = std::getenv(name);
@@ -38,7 +35,8 @@ protected:
         else unsetenv(name);
     }
 
-    fs::path base;
+    testing_support::TempDir temp{"hadal-datadir"};
+    fs::path base = temp.path();
     std::optional<std::string> oldHome, oldXdg;
 };
 

@@ -1,4 +1,5 @@
 #include "engine/services/resources.hpp"
+#include "../../support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,6 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "hadal-resources-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        base = tmpl;
         fs::create_directories(base / "assets" / "sprites");
         fs::create_directories(base / "assets" / "scenes");
         fs::create_directories(base / "assets2");
@@ -36,9 +34,9 @@ protected:
         fs::create_directory_symlink("sprites", base / "assets" / "link_in");
         fs::create_directory_symlink("assets", base / "assets_via_link");
     }
-    void TearDown() override { fs::remove_all(base); }
 
-    fs::path base;
+    testing_support::TempDir temp{"hadal-resources"};
+    fs::path base = temp.path();
 };
 
 TEST_F(ResourcesTest, NamesInsideTheFolderResolve) {

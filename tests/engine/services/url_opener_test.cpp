@@ -1,4 +1,5 @@
 #include "engine/services/url_opener.hpp"
+#include "../../support/temp_dir.hpp"
 
 #include "engine/services/log.hpp"
 
@@ -104,9 +105,6 @@ TEST(UrlOpenerTest, FailedLaunchIsReported) {
 class UrlOpenerSpawnTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "hadal-url-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
         const char* old = std::getenv("PATH");
         oldPath = old ? old : "";
         setenv("PATH", dir.c_str(), 1);
@@ -114,7 +112,6 @@ protected:
     }
     void TearDown() override {
         setenv("PATH", oldPath.c_str(), 1);
-        fs::remove_all(dir);
     }
     void writeFakeOpener(int exitCode) {
         const fs::path script = dir / "xdg-open";
@@ -135,7 +132,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir;
+    testing_support::TempDir temp{"hadal-url"};
+    fs::path dir = temp.path();
     std::string oldPath;
     Log log;
 };

@@ -1,4 +1,5 @@
 #include "engine/store/settings_store.hpp"
+#include "../../support/temp_dir.hpp"
 
 #include "engine/services/log.hpp"
 
@@ -35,13 +36,9 @@ void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, s
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "hadal-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
         path = (dir / "settings.db").string();
         log.setCapture(true);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::unique_ptr<SettingsStore> reopen() { return SettingsStore::open(path, log); }
 
@@ -71,7 +68,8 @@ protected:
         return false;
     }
 
-    fs::path dir;
+    testing_support::TempDir temp{"hadal-settings"};
+    fs::path dir = temp.path();
     std::string path;
     Log log;
 };
