@@ -31,6 +31,7 @@ int runGame(const Options& o) {
     GameWorldSetup setup;
     setup.assetsDir = o.assetsDir.empty() ? defaultAssetsDir() : std::filesystem::path(o.assetsDir);
     setup.seed = o.seed;
+    setup.adsAvailable = !o.noAds;
     try {
         setup.dataDir = engine::dataDirectory(o.dataDir);
     } catch (const std::exception& e) {
@@ -84,6 +85,7 @@ int runApp(int argc, char** argv) {
     cli.add_option("--seed", o.seed, "Seed of the random generator, so a run can be repeated");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and the log (default: $XDG_DATA_HOME/hadal or ~/.local/share/hadal)");
     cli.add_option("--assets", o.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
+    cli.add_flag("--no-ads", o.noAds, "Offline adverts are never ready, to try the game's no-advert path");
     cli.add_flag("--check-assets", o.checkAssets,
                  "Load every scene and template and check every reference, binding and animation event; exit 1 on a fault");
     try {

@@ -1,5 +1,6 @@
 #include "app/game_world.hpp"
 
+#include "engine/services/ads_service.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/register_types.hpp"
 
@@ -22,6 +23,7 @@ std::unique_ptr<engine::World> makeGameWorld(const GameWorldSetup& setup) {
     auto world = std::make_unique<engine::World>(std::move(o));
     if (!setup.dataDir.empty())
         world->replaceStore(engine::SettingsStore::open((setup.dataDir / "settings.db").string(), world->log()));
+    world->ads().setAvailable(setup.adsAvailable);
     game::registerTypes(world->types());
     return world;
 }

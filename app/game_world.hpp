@@ -14,6 +14,7 @@ struct GameWorldSetup {
     std::filesystem::path dataDir; // empty: store in memory, no log file
     uint32_t seed = 1;
     bool captureLog = false;
+    bool adsAvailable = true;
 };
 
 std::unique_ptr<engine::World> makeGameWorld(const GameWorldSetup& setup);

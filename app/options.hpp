@@ -14,6 +14,7 @@ struct Options {
     std::optional<std::string> dataDir;
     std::string assetsDir; // default: the assets folder the game was built with
     bool checkAssets = false;
+    bool noAds = false; // every rewarded video reports "not ready"
 };
 
 } // namespace hadal

@@ -3,6 +3,7 @@
 #include "app/asset_checker.hpp"
 #include "app/game_world.hpp"
 #include "app/headless_runner.hpp"
+#include "engine/services/ads_service.hpp"
 #include "../support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -84,4 +85,20 @@ TEST(AssetChecker, ReportsEveryBrokenReference) {
                                  "scenes/Absent.json: the build order names this scene", "4 faults"})
         EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
     EXPECT_EQ(report.find("SpeedTest"), std::string::npos) << "a good binding is not a fault";
+}
+
+TEST(CommandLine, NoAdsMakesEveryAdvertNotReady) {
+    const testing_support::TempDir data("hadal-no-ads");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(run({"--headless", "--no-ads", "--frames", "1", "--data-dir", data.path().string()}), 0);
+    testing::internal::GetCapturedStdout();
+
+    for (bool available : {true, false}) {
+        GameWorldSetup s;
+        s.assetsDir = defaultAssetsDir();
+        s.adsAvailable = available;
+        auto world = makeGameWorld(s);
+        world->ads().initialize("1234567", true);
+        EXPECT_EQ(world->ads().isReady("Rewarded_Android"), available);
+    }
 }
