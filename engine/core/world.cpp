@@ -187,8 +187,9 @@ void World::loadSceneNow(int buildIndex) {
         throw AssetError("build.json", "/scenes", fmt::format("no scene at index {} ({} in the build order)", buildIndex,
                                                               scenes_->sceneCount()));
     const std::string file = "scenes/" + name + ".json";
-    auto path = resources_->resolve(file);
-    if (!path || !resources_->exists(file))
+    const auto path = resources_->resolve(file);
+    std::error_code ec;
+    if (!path || !std::filesystem::exists(*path, ec))
         throw AssetError(file, "", "the build order names scene '" + name + "' but there is no such file");
     replaceScene(*path, file, name, buildIndex);
 }
