@@ -2,7 +2,10 @@
 
 #include "app/asset_checker.hpp"
 #include "app/game_world.hpp"
+#include "app/desktop_runner.hpp"
 #include "app/headless_runner.hpp"
+#include "app/screenshot.hpp"
+#include "engine/audio/mixer_audio_backend.hpp"
 #include "app/options.hpp"
 #include "engine/data/asset_error.hpp"
 #include "engine/services/data_dir.hpp"
@@ -27,6 +30,44 @@ int frameCount(const Options& o) {
     return static_cast<int>(kDemoSeconds * 60.0);
 }
 
+int runHeadlessGame(engine::World& world, const Options& o) {
+    if (o.screenshot) {
+        const int frames = static_cast<int>(std::lround(o.screenshotAt * 60.0));
+        const RunSummary s = runHeadless(world, frames);
+        std::string error;
+        if (!writeScreenshot(world, *o.screenshot, error)) {
+            std::cerr << fmt::format("error: screenshot {} was not written: {}\n", *o.screenshot, error);
+            return 1;
+        }
+        world.quit();
+        printSummary(std::cout, s);
+        std::cout << fmt::format("screenshot   {} at {:.2f} s\n", *o.screenshot, s.simulatedSeconds);
+        return 0;
+    }
+    const RunSummary s = runHeadless(world, frameCount(o));
+    world.quit();
+    printSummary(std::cout, s);
+    return 0;
+}
+
+int runWindow(engine::World& world, const Options& o, const std::filesystem::path& dataDir) {
+    DesktopRun run;
+    run.dataDir = dataDir;
+    if (o.frames) run.frameLimit = *o.frames;
+    if (o.seconds) run.frameLimit = frameCount(o); // at 60 a second, for short measuring runs
+    try {
+        const DesktopStats s = runDesktop(world, run);
+        if (s.frames > 0)
+            world.log().plain(fmt::format("Desktop run: {} frames in {:.1f} s; a frame took {:.3f} ms to update and {:.3f} ms to draw",
+                                          s.frames, s.seconds, 1000.0 * s.updateSeconds / s.frames,
+                                          1000.0 * s.drawSeconds / s.frames));
+    } catch (const std::runtime_error& e) {
+        std::cerr << "error: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int runGame(const Options& o) {
     GameWorldSetup setup;
     setup.assetsDir = o.assetsDir.empty() ? defaultAssetsDir() : std::filesystem::path(o.assetsDir);
@@ -38,9 +79,20 @@ int runGame(const Options& o) {
         std::cerr << "error: cannot use the data folder: " << e.what() << "\n";
         return 1;
     }
+
+    // The window needs a display; without one the game says so and runs the headless demo.
+    bool desktop = !o.headless && !o.checkAssets && !o.screenshot;
+    std::string noDisplay;
+    if (desktop && !openDisplay(noDisplay)) desktop = false;
+    struct DisplayCloser {
+        bool open;
+        ~DisplayCloser() {
+            if (open) closeDisplay();
+        }
+    } closer{desktop};
+
     auto world = makeGameWorld(setup);
     if (!world->scenes().loadError().empty()) return 1; // already logged with file and field
-
     if (o.checkAssets) return checkAssets(*world, std::cout) ? 0 : 1;
 
     int index = 0;
@@ -56,18 +108,16 @@ int runGame(const Options& o) {
         std::cerr << "error: build.json lists no scenes\n";
         return 1;
     }
-    if (!o.headless)
-        world->log().plain("The desktop window is not built yet; running the headless demo instead.");
+    if (!o.headless && !o.checkAssets && !o.screenshot && !desktop)
+        world->log().plain(fmt::format("No display ({}); running the headless demo instead.", noDisplay));
+    if (desktop) world->replaceAudioBackend(engine::openAudioDevice(world->log()));
     try {
         world->loadSceneNow(index);
     } catch (const engine::AssetError& e) {
         std::cerr << "error: " << e.what() << "\n";
         return 1;
     }
-    RunSummary s = runHeadless(*world, frameCount(o));
-    world->quit();
-    printSummary(std::cout, s);
-    return 0;
+    return desktop ? runWindow(*world, o, setup.dataDir) : runHeadlessGame(*world, o);
 }
 
 } // namespace
@@ -77,9 +127,14 @@ int runApp(int argc, char** argv) {
     CLI::App cli{"Hadal: a side-scrolling underwater action game.", "hadal"};
     cli.set_version_flag("--version", std::string("hadal ") + HADAL_VERSION);
     cli.add_flag("--headless", o.headless, "Run without a window or sound device, at a fixed 1/60 s frame, and print a summary");
+    auto* shot = cli.add_option("--screenshot", o.screenshot,
+                                "Draw one moment of the run into this PNG with the software renderer (no window)");
+    cli.add_option("--at", o.screenshotAt, "With --screenshot: seconds of game time into the run (default 0)")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shot);
     cli.add_option("--scene", o.scene, "Start at this scene (default: the first of the build order)");
-    auto* frames = cli.add_option("--frames", o.frames, "Headless: how many frames to run")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", o.seconds, "Headless: how many seconds of game time to run")
+    auto* frames = cli.add_option("--frames", o.frames, "How many frames to run (headless; in the window, stop after them)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", o.seconds, "How many seconds of game time to run (in the window, 60 frames a second)")
         ->check(CLI::NonNegativeNumber)
         ->excludes(frames);
     cli.add_option("--seed", o.seed, "Seed of the random generator, so a run can be repeated");

@@ -14,6 +14,14 @@ std::filesystem::path defaultAssetsDir() {
 #endif
 }
 
+std::filesystem::path defaultFontsDir() {
+#ifdef HADAL_FONTS_DIR
+    return HADAL_FONTS_DIR;
+#else
+    return "fonts";
+#endif
+}
+
 std::unique_ptr<engine::World> makeGameWorld(const GameWorldSetup& setup) {
     engine::WorldOptions o;
     o.assetsRoot = setup.assetsDir;

@@ -19,5 +19,7 @@ struct GameWorldSetup {
 
 std::unique_ptr<engine::World> makeGameWorld(const GameWorldSetup& setup);
 std::filesystem::path defaultAssetsDir();
+// Where the build put the game's fonts.
+std::filesystem::path defaultFontsDir();
 
 } // namespace hadal

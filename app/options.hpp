@@ -15,6 +15,8 @@ struct Options {
     std::string assetsDir; // default: the assets folder the game was built with
     bool checkAssets = false;
     bool noAds = false; // every rewarded video reports "not ready"
+    std::optional<std::string> screenshot; // headless: draw this moment into a PNG
+    double screenshotAt = 0;               // game seconds into the run
 };
 
 } // namespace hadal

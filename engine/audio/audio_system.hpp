@@ -17,6 +17,8 @@ public:
     AudioSystem(World& world, std::unique_ptr<AudioBackend> backend);
     ~AudioSystem();
     AudioBackend& backend() { return *backend_; }
+    // Only while no source holds a voice (the world checks).
+    void replaceBackend(std::unique_ptr<AudioBackend> backend) { backend_ = std::move(backend); }
     // The clip at sounds/<path>.json, or none; a bad definition is logged once with file and field.
     const AudioClip* clip(const std::string& path);
     void update(float realDt);

@@ -55,6 +55,12 @@ void World::replaceStore(std::unique_ptr<SettingsStore> store) {
     store_ = std::move(store);
 }
 
+void World::replaceAudioBackend(std::unique_ptr<AudioBackend> backend) {
+    assert(backend && "replaceAudioBackend with no backend");
+    assert(scene_.roots.empty() && "replaceAudioBackend after a scene was loaded: its sources hold voices of the old one");
+    audio_->replaceBackend(std::move(backend));
+}
+
 World::~World() {
     clearScene();
     scheduler_.clear();
@@ -71,7 +77,8 @@ void World::frame(float realSeconds) {
     scheduler_.runDue();            // 6. delayed calls and waiting routines whose time has come
     animation_->advance(clock_.deltaTime()); // 7. animators, and their events
     endOfFrame();                   // 8. destroy removed objects; a requested scene load
-    audio_->update(realSeconds);    //    sounds run in real time
+    audio_->update(realSeconds);    //    sounds and the advert placeholder run in real time
+    ads_->update(realSeconds);
 }
 
 void World::runPhysicsSteps() {

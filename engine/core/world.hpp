@@ -55,6 +55,8 @@ public:
     PhysicsSystem& physics() { return *physics_; }
     AnimationSystem& animation() { return *animation_; }
     AudioSystem& audio() { return *audio_; }
+    // Swaps in another sound backend (the desktop's device) before any scene is loaded.
+    void replaceAudioBackend(std::unique_ptr<AudioBackend> backend);
     UiSystem& ui() { return *ui_; }
     SettingsStore& store() { return *store_; }
     // Swaps in another store (the front end opens the data folder's file with the world's log).

@@ -1,7 +1,7 @@
 #pragma once
 // Camera: what part of the world is drawn. It looks at its object's position;
 // the view is 2 x halfHeight world units tall and as wide as the screen's
-// aspect ratio makes it. Data only for now.
+// aspect ratio makes it.
 #include "engine/core/component.hpp"
 #include "engine/core/describe.hpp"
 #include "engine/core/math.hpp"
@@ -27,5 +27,9 @@ public:
     // Screen pixels per world unit for a target this many pixels tall.
     float pixelsPerUnit(int pixelHeight) const;
 };
+
+class World;
+// The camera on the live object tagged "MainCamera", else the first live camera; none without one.
+Camera* mainCamera(const World& world);
 
 } // namespace engine

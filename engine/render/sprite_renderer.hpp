@@ -1,6 +1,6 @@
 #pragma once
-// SpriteRenderer: draws one SVG sprite centred on its object. Data only for
-// now; the renderer reads it, Animator tracks change sprite and alpha.
+// SpriteRenderer: draws one SVG sprite centred on its object, turned and
+// scaled with it. Animator tracks change its sprite and alpha.
 #include "engine/core/component.hpp"
 #include "engine/core/describe.hpp"
 #include "engine/core/math.hpp"

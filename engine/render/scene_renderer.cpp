@@ -1,0 +1,26 @@
+#include "engine/render/scene_renderer.hpp"
+
+#include "engine/core/world.hpp"
+#include "engine/render/ui_painter.hpp"
+#include "engine/render/world_painter.hpp"
+#include "engine/services/resources.hpp"
+
+namespace engine {
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, World& world, std::filesystem::path fontsDir)
+    : renderer_(renderer),
+      world_(world),
+      sprites_(renderer, world.resources(), world.log()),
+      texts_(renderer, std::move(fontsDir), world.log()) {}
+
+void SceneRenderer::draw(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    paintWorld(world_, renderer_, sprites_, width, height);
+    UiPainter ui{world_, renderer_, sprites_, texts_, width, height};
+    ui.paintWidgets();
+    ui.paintAdvert();
+    sprites_.endFrame();
+    texts_.endFrame();
+}
+
+} // namespace engine

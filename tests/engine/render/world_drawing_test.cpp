@@ -1,0 +1,140 @@
+// The world as the camera sees it, checked by pixels of the software renderer.
+#include "render_world.hpp"
+
+#include "engine/services/log.hpp"
+
+using namespace engine;
+using namespace render_testing;
+
+namespace {
+
+const SDL_Color kWhite{255, 255, 255, 255};
+
+struct Placement {
+    const char* what;
+    Vec2 camera;
+    float cameraTurn;
+    Vec2 sprite;
+    int px, py; // where the sprite's centre must land (y down)
+};
+
+class SpritePlacement : public RenderWorld, public ::testing::WithParamInterface<Placement> {};
+
+} // namespace
+
+TEST_P(SpritePlacement, LandsWhereTheCameraSays) {
+    const Placement& c = GetParam();
+    cameraObject->setPosition(c.camera);
+    cameraObject->setRotation(c.cameraTurn);
+    sprite("Box", c.sprite, {2, 2});
+    draw();
+    // A 2-unit box is 20 px: white just inside its edges, sea just outside.
+    EXPECT_TRUE(near(at(c.px, c.py), kWhite)) << c.what;
+    EXPECT_TRUE(near(at(c.px - 8, c.py - 8), kWhite)) << c.what;
+    EXPECT_TRUE(near(at(c.px + 8, c.py + 8), kWhite)) << c.what;
+    EXPECT_TRUE(isSea(at(c.px - 12, c.py))) << c.what;
+    EXPECT_TRUE(isSea(at(c.px + 12, c.py))) << c.what;
+    EXPECT_TRUE(isSea(at(c.px, c.py - 12))) << c.what;
+    EXPECT_TRUE(isSea(at(c.px, c.py + 12))) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Camera, SpritePlacement,
+                         ::testing::Values(Placement{"centred", {0, 0}, 0, {0, 0}, 100, 50},
+                                           Placement{"right and up is right and up", {0, 0}, 0, {5, 2}, 150, 30},
+                                           Placement{"a camera moved left shows things further right", {-3, 1}, 0,
+                                                     {0, 0}, 130, 60},
+                                           Placement{"a camera turned a quarter turn left sees east below", {0, 0}, 90,
+                                                     {3, 0}, 100, 80}));
+
+TEST_F(RenderWorld, TintAndAlphaShow) {
+    sprite("Red", {-5, 0}, {2, 2}).color = {1, 0, 0, 1};
+    sprite("HalfBlue", {5, 0}, {2, 2}).color = {0, 0, 1, 0.5f};
+    sprite("Hidden", {0, 0}, {2, 2}).color = {1, 1, 1, 0};
+    draw();
+    EXPECT_TRUE(near(at(50, 50), {255, 0, 0, 255}));
+    // Half of blue over the sea (0, 51, 102).
+    EXPECT_TRUE(near(at(150, 50), {0, 26, 178, 255}));
+    EXPECT_TRUE(isSea(at(100, 50)));
+}
+
+TEST_F(RenderWorld, HigherSortingOrderDrawsOnTopWhateverTheSceneOrder) {
+    sprite("Front", {0, 0}, {2, 2}).color = {1, 0, 0, 1};
+    sprite("Back", {0, 0}, {4, 4}).color = {0, 1, 0, 1};
+    world.scene().roots[1]->getComponent<SpriteRenderer>()->sortingOrder = 5;
+    draw();
+    EXPECT_TRUE(near(at(100, 50), {255, 0, 0, 255})) << "the small red one is on top";
+    EXPECT_TRUE(near(at(100 - 15, 50), {0, 255, 0, 255})) << "the big green one shows around it";
+}
+
+TEST_F(RenderWorld, TurnScaleAndMirrorFollowTheObject) {
+    // halves.svg is red on its left half and blue on its right.
+    SpriteRenderer& s = sprite("Halves", {0, 0}, {4, 2}, "halves.svg");
+    draw();
+    EXPECT_TRUE(near(at(90, 50), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(110, 50), {0, 0, 255, 255}));
+
+    s.flipX = true;
+    draw();
+    EXPECT_TRUE(near(at(90, 50), {0, 0, 255, 255})) << "mirrored";
+
+    s.flipX = false;
+    s.gameObject().setRotation(90); // counter-clockwise: the red half now points down
+    draw();
+    EXPECT_TRUE(near(at(100, 60), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(at(100, 40), {0, 0, 255, 255}));
+    EXPECT_TRUE(isSea(at(85, 50))) << "a 4 x 2 box turned is 2 wide";
+
+    s.gameObject().setRotation(0);
+    s.gameObject().local.scaleX = -2; // a negative scale mirrors too, and doubles the width
+    draw();
+    EXPECT_TRUE(near(at(75, 50), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(at(125, 50), {255, 0, 0, 255}));
+}
+
+TEST_F(RenderWorld, ABadSpriteIsLoggedOnceAndDrawsNothing) {
+    sprite("Missing", {-5, 0}, {2, 2}, "nowhere.svg");
+    sprite("Broken", {5, 0}, {2, 2}, "broken.svg");
+    draw();
+    draw();
+    EXPECT_TRUE(isSea(at(50, 50)));
+    EXPECT_TRUE(isSea(at(150, 50)));
+    int missing = 0, broken = 0;
+    for (const auto& line : world.log().captured()) {
+        missing += line.text.find("sprites/nowhere.svg") != std::string::npos;
+        broken += line.text.find("sprites/broken.svg") != std::string::npos;
+    }
+    EXPECT_EQ(missing, 1);
+    EXPECT_EQ(broken, 1);
+}
+
+TEST_F(RenderWorld, WithoutACameraOnlyTheBackgroundIsCleared) {
+    world.remove(*cameraObject);
+    world.frame(1.0f / 60);
+    sprite("Box", {0, 0}, {2, 2});
+    draw();
+    EXPECT_TRUE(near(at(100, 50), {0, 0, 0, 255}));
+}
+
+TEST(SpriteRasters, SizesRoundUpToAFewStepsPerOctave) {
+    EXPECT_EQ(rasterStep(0), 8);
+    EXPECT_EQ(rasterStep(-3), 8);
+    EXPECT_EQ(rasterStep(100), 108); // 2^(27/4) = 107.6
+    EXPECT_EQ(rasterStep(107), 108);
+    EXPECT_EQ(rasterStep(128), 128);
+    EXPECT_GE(rasterStep(129), 129);
+    EXPECT_EQ(rasterStep(1e9f), SpriteCache::kMaxRasterSide);
+    // Every step is at most a fifth above the size asked for, so a raster is never stretched up.
+    for (float w = 9; w < 4000; w *= 1.07f) {
+        EXPECT_GE(rasterStep(w), w);
+        EXPECT_LE(rasterStep(w), w * 1.2f + 1);
+    }
+}
+
+TEST_F(RenderWorld, APulsingSpriteReusesAFewRasters) {
+    SpriteRenderer& s = sprite("Pulse", {0, 0}, {2, 2});
+    for (int i = 0; i < 100; ++i) {
+        s.gameObject().local.scaleX = s.gameObject().local.scaleY = 1 + 0.2f * (i % 20) / 20;
+        draw();
+    }
+    EXPECT_LE(picture.scene().sprites().rasterCount(), 3u);
+}
