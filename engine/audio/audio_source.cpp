@@ -43,6 +43,7 @@ bool AudioSource::isPlaying() const { return voice_ >= 0 && world().audio().back
 void AudioSource::attach() {
     setVolume(volume_); // a stored value outside 0..1 is brought back within it
     voice_ = world().audio().backend().createVoice();
+    resolve(clip); // synthesised now, at load, rather than as a hitch at its first play
     if (playOnLoad) play();
 }
 

@@ -56,7 +56,11 @@ void paintWorld(World& world, SDL_Renderer* renderer, SpriteCache& sprites, int 
         int flip = SDL_FLIP_NONE;
         if (s->flipX != (s->size.x * pose.scaleX < 0)) flip |= SDL_FLIP_HORIZONTAL;
         if (s->size.y * pose.scaleY < 0) flip |= SDL_FLIP_VERTICAL;
-        const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+        SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+        if (std::fmod(angle, 360.0f) == 0) {
+            // Whole pixels: strips laid edge to edge meet without a seam, and same-size art copies unscaled.
+            dst = {std::round(dst.x), std::round(dst.y), std::round(w), std::round(h)};
+        }
         SDL_RenderCopyExF(renderer, tex, nullptr, &dst, angle, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
     }

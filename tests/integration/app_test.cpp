@@ -3,9 +3,11 @@
 #include "app/asset_checker.hpp"
 #include "app/game_world.hpp"
 #include "app/headless_runner.hpp"
+#include "engine/render/sdl_types.hpp"
 #include "engine/services/ads_service.hpp"
 #include "../support/temp_dir.hpp"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -101,4 +103,42 @@ TEST(CommandLine, NoAdsMakesEveryAdvertNotReady) {
         world->ads().initialize("1234567", true);
         EXPECT_EQ(world->ads().isReady("Rewarded_Android"), available);
     }
+}
+
+TEST(HeadlessScreenshot, DrawsThatMomentOfTheFirstSceneIntoAPng) {
+    const testing_support::TempDir dir("hadal-shot");
+    const std::string file = (dir / "game.png").string();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(run({"--headless", "--scene", "Game", "--screenshot", file, "--at", "2", "--data-dir", dir.path().string()}), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("at 2.00 s"), std::string::npos);
+
+    engine::SurfacePtr shot(IMG_Load(file.c_str()));
+    ASSERT_TRUE(shot) << IMG_GetError();
+    engine::SurfacePtr rgba(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    ASSERT_EQ(rgba->w, 1920);
+    ASSERT_EQ(rgba->h, 1080);
+    auto count = [&](int x0, int y0, int x1, int y1, auto test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+                n += test(p[0], p[1], p[2]);
+            }
+        return n;
+    };
+    auto white = [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; };
+    auto gold = [](int r, int g, int b) { return r > 220 && g > 150 && b < 80; };
+    EXPECT_GT(count(860, 40, 1060, 150, white), 200) << "the score at the top centre";
+    EXPECT_GT(count(40, 40, 130, 130, gold), 200) << "the coin icon at the top left";
+    EXPECT_LT(count(0, 300, 1920, 1080, white), 1920 * 780 / 100) << "mostly sea below the HUD";
+}
+
+TEST(HeadlessScreenshot, AFileThatCannotBeWrittenIsAnError) {
+    const testing_support::TempDir dir("hadal-shot");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--headless", "--screenshot", (dir / "no/such/folder/x.png").string(), "--data-dir",
+                   dir.path().string()}),
+              1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("was not written"), std::string::npos);
+    EXPECT_NE(run({"--headless", "--at", "3"}), 0) << "--at needs --screenshot";
 }
