@@ -45,6 +45,15 @@ bool openDisplay(std::string& why) {
         why = SDL_GetError();
         return false;
     }
+    // With no window system SDL falls back to drivers that draw where nobody sees;
+    // only someone who asks for one by name gets it.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(kSdlParts);
+        why = "no window system found";
+        return false;
+    }
     return true;
 }
 
@@ -93,8 +102,11 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
         ++stats.frames;
         const Uint64 done = SDL_GetPerformanceCounter();
 
-        // Frame pacing: the game's target rate, and a rest while nothing is shown.
-        const int fps = world.screen().targetFrameRate();
+        // Frame pacing: the game's target rate; with vertical sync, a cap a little above the
+        // display's rate, which a real sync never meets but which stops a driver that only
+        // claims to sync (no GPU, a virtual display) from spinning; a rest while nothing is shown.
+        int fps = world.screen().targetFrameRate();
+        if (fps <= 0 && world.screen().vSyncCount() > 0) fps = window.refreshRate() + window.refreshRate() / 20;
         double wait = fps > 0 ? 1.0 / fps - static_cast<double>(done - now) * tick : 0;
         if (minimised) wait = std::max(wait, 0.05);
         if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
