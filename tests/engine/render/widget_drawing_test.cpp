@@ -6,7 +6,9 @@
 #include "engine/services/ads_service.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/toggle.hpp"
 #include "engine/ui/ui_system.hpp"
 
 using namespace engine;
@@ -190,6 +192,43 @@ TEST_F(RenderWorld, AHeldButtonLooksPressed) {
     world.frame(1.0f / 60);
     draw();
     EXPECT_TRUE(near(at(61, 50), {255, 255, 255, 255}));
+}
+
+TEST_F(RenderWorld, SlidersAndTogglesShowTheirState) {
+    // A health bar: the fill is a child stretched from the left edge to the value.
+    GameObject& bar = element("Health", 0, 60, 200, 20);
+    GameObject& fill = bar.addChild(std::make_unique<GameObject>("Fill"));
+    auto& fillRect = fill.addComponent<RectTransform>();
+    fillRect.anchorMin = {0, 0};
+    fillRect.anchorMax = {1, 1};
+    fillRect.sizeDelta = {0, 0};
+    fill.addComponent<Image>().color = kGold;
+    Slider& slider = bar.addComponent<Slider>();
+    slider.fillRect.reset(&fillRect);
+    slider.setMaxValue(4);
+    slider.setValue(1);
+    // A sound switch whose check mark shows only while it is on.
+    GameObject& sw = element("Sound", 80, 0, 40, 40);
+    GameObject& check = sw.addChild(std::make_unique<GameObject>("Check"));
+    auto& markRect = check.addComponent<RectTransform>();
+    markRect.anchorMin = {0, 0};
+    markRect.anchorMax = {1, 1};
+    markRect.sizeDelta = {0, 0};
+    Image& mark = check.addComponent<Image>();
+    mark.color = {1, 1, 1, 1};
+    Toggle& toggle = sw.addComponent<Toggle>();
+    toggle.graphic.reset(&mark);
+    toggle.setIsOn(false);
+
+    draw();
+    EXPECT_NEAR(count(0, 20, 200, 40, isGold), 50 * 20, 40) << "a quarter of the bar";
+    EXPECT_EQ(count(80, 60, 120, 100, bright), 0) << "no check mark while off";
+
+    slider.setValue(3);
+    toggle.setIsOn(true);
+    draw();
+    EXPECT_NEAR(count(0, 20, 200, 40, isGold), 150 * 20, 40) << "three quarters";
+    EXPECT_GT(count(80, 60, 120, 100, bright), 1000) << "the check mark shows";
 }
 
 TEST_F(RenderWorld, TurnedElementsTurnTheirImageAndFill) {
