@@ -8,6 +8,7 @@
 #include "engine/core/world.hpp"
 #include "engine/data/object_loader.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/render/svg_image.hpp"
 #include "engine/services/log.hpp"
 #include "engine/services/resources.hpp"
 #include "engine/services/scene_manager.hpp"
@@ -19,6 +20,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <map>
 #include <ostream>
 
 namespace hadal {
@@ -66,8 +68,17 @@ public:
     }
 
     void checkSprite(const std::string& where, const engine::GameObject& o, const std::string& sprite) {
-        if (!world_.resources().exists("sprites/" + sprite))
+        if (!world_.resources().exists("sprites/" + sprite)) {
             fault(fmt::format("{}: '{}' sprite '{}' is not in assets/sprites", where, o.path(), sprite));
+            return;
+        }
+        auto [known, added] = readableSvg_.try_emplace(sprite, false);
+        if (added) {
+            const auto text = world_.resources().readText("sprites/" + sprite);
+            known->second = text && engine::rasteriseSvg(*text);
+        }
+        if (!known->second)
+            fault(fmt::format("{}: '{}' sprite '{}' is not an SVG that can be drawn", where, o.path(), sprite));
     }
 
     void checkAnimator(const std::string& where, const engine::GameObject& o, const engine::Animator& a) {
@@ -128,6 +139,7 @@ public:
 private:
     engine::World& world_;
     std::ostream& out_;
+    std::map<std::string, bool> readableSvg_; // sprite path -> whether it draws, read once
     int faults_ = 0;
     int objects_ = 0;
 };

@@ -1,9 +1,9 @@
 #include "engine/render/sprite_cache.hpp"
 
+#include "engine/render/svg_image.hpp"
+
 #include "engine/services/log.hpp"
 #include "engine/services/resources.hpp"
-
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,15 +11,6 @@
 namespace engine {
 
 namespace {
-
-// SDL_image's SVG loaders leave the stream open; this closes it.
-SurfacePtr loadSvg(const std::string& svg, int width, int height) {
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    if (!rw) return nullptr;
-    SurfacePtr s(width > 0 ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadSVG_RW(rw));
-    SDL_RWclose(rw);
-    return s;
-}
 
 bool allOpaque(SDL_Surface* s) {
     if (!s->format->Amask) return true;
@@ -56,8 +47,8 @@ SpriteCache::Source& SpriteCache::source(const std::string& sprite) {
         return s;
     }
     // Load once at the SVG's own size to learn its shape (and that it parses).
-    const SurfacePtr natural = loadSvg(*text, 0, 0);
-    if (!natural || natural->w <= 0 || natural->h <= 0) {
+    const SurfacePtr natural = rasteriseSvg(*text);
+    if (!natural) {
         log_.errorf("Sprite '{}': not a readable SVG ({})", file, SDL_GetError());
         return s;
     }
@@ -88,7 +79,7 @@ SpriteCache::Raster SpriteCache::texture(const std::string& sprite, float pixelW
     if (r.texture) return {r.texture.get(), r.opaque};
 
     const int height = std::clamp(static_cast<int>(std::lround(width / s.aspect)), 1, kMaxRasterSide);
-    const SurfacePtr surface = loadSvg(s.svg, width, height);
+    const SurfacePtr surface = rasteriseSvg(s.svg, width, height);
     if (surface) r.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!r.texture) {
         log_.errorf("Sprite 'sprites/{}': cannot rasterise at {}x{} ({})", sprite, width, height, SDL_GetError());

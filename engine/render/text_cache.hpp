@@ -34,7 +34,8 @@ public:
 
     void endFrame();
 
-    static constexpr int kKeepFrames = 600;
+    // A counter's old values are never drawn again: keep them only briefly.
+    static constexpr int kKeepFrames = 120;
     static constexpr int kMaxPixelSize = 512;
 
 private:

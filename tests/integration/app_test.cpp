@@ -84,7 +84,8 @@ TEST(AssetChecker, ReportsEveryBrokenReference) {
     const std::string report = out.str();
     for (const char* expected : {"onClick[1]: no component on 'Speeds' has a method 'Nope'",
                                  "animation event 'NotThere' at 0.5s", "sprite 'nowhere.svg'",
-                                 "scenes/Absent.json: the build order names this scene", "4 faults"})
+                                 "sprite 'scribble.svg' is not an SVG that can be drawn",
+                                 "scenes/Absent.json: the build order names this scene", "5 faults"})
         EXPECT_NE(report.find(expected), std::string::npos) << expected << "\n" << report;
     EXPECT_EQ(report.find("SpeedTest"), std::string::npos) << "a good binding is not a fault";
 }
