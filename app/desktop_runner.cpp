@@ -27,6 +27,15 @@ std::filesystem::path screenshotName(const std::filesystem::path& dir) {
     return file;
 }
 
+void saveScreenshot(engine::GameWindow& window, const std::filesystem::path& dir, engine::Log& log) {
+    const std::filesystem::path file = screenshotName(dir.empty() ? "." : dir);
+    std::string error;
+    if (window.saveScreenshot(file, error))
+        log.plain("Screenshot: " + file.string());
+    else
+        log.errorf("Screenshot {} was not written: {}", file.string(), error);
+}
+
 engine::Viewport viewportOf(const engine::GameWindow& window) {
     const engine::PixelRect box = window.pictureInWindow();
     engine::Viewport v;
@@ -68,6 +77,7 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
     const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();
     Uint64 last = start;
+    bool screenshotWanted = false;
     while (!world.quitRequested() && !(run.frameLimit && stats.frames >= *run.frameLimit)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -76,12 +86,7 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
             } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
                 window.toggleFullscreen();
             } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
-                const std::filesystem::path file = screenshotName(run.dataDir.empty() ? "." : run.dataDir);
-                std::string error;
-                if (window.saveScreenshot(file, error))
-                    world.log().plain("Screenshot: " + file.string());
-                else
-                    world.log().errorf("Screenshot {} was not written: {}", file.string(), error);
+                screenshotWanted = true; // of the frame drawn next
             } else {
                 input.setViewport(viewportOf(window));
                 input.handle(e);
@@ -98,6 +103,8 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
         if (!minimised) {
             window.present();
             stats.drawSeconds += window.lastDrawSeconds();
+            if (screenshotWanted) saveScreenshot(window, run.dataDir, world.log());
+            screenshotWanted = false;
         }
         ++stats.frames;
         const Uint64 done = SDL_GetPerformanceCounter();
