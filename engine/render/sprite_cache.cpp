@@ -25,6 +25,16 @@ bool allOpaque(SDL_Surface* s) {
 
 } // namespace
 
+int rasterWidthFor(int width, float aspect) {
+    // SDL_image fits the picture inside the raster keeping its shape; unless both sides come
+    // out whole, one edge column or row is only partly covered and shows as a seam.
+    for (int w = width; w < width + 64 && w <= SpriteCache::kMaxRasterSide; ++w) {
+        const float h = w / aspect;
+        if (std::abs(h - std::round(h)) < 0.02f) return w;
+    }
+    return width;
+}
+
 int rasterStep(float wanted) {
     if (!(wanted > 8)) return 8;
     if (wanted >= SpriteCache::kMaxRasterSide) return SpriteCache::kMaxRasterSide;
@@ -72,7 +82,7 @@ SpriteCache::Raster SpriteCache::texture(const std::string& sprite, float pixelW
     const int exact = std::clamp(static_cast<int>(std::ceil(wanted - 1e-3f)), 1, kMaxRasterSide);
     s.sameWidthDraws = exact == s.lastWidth ? s.sameWidthDraws + 1 : 0;
     s.lastWidth = exact;
-    const int width = s.sameWidthDraws >= kSettleDraws ? exact : rasterStep(wanted);
+    const int width = rasterWidthFor(s.sameWidthDraws >= kSettleDraws ? exact : rasterStep(wanted), s.aspect);
 
     Entry& r = rasters_[{sprite, width}];
     r.lastUsed = frame_;

@@ -64,5 +64,8 @@ private:
 
 // The raster width for a wanted width: the next of four steps per octave, from 8 to the cap.
 int rasterStep(float wanted);
+// The first width from `width` up (a little way) at which a picture of this aspect is also a
+// whole number of pixels tall, so it covers its raster edge to edge.
+int rasterWidthFor(int width, float aspect);
 
 } // namespace engine

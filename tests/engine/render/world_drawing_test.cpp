@@ -130,6 +130,20 @@ TEST(SpriteRasters, SizesRoundUpToAFewStepsPerOctave) {
     }
 }
 
+TEST_F(RenderWorld, StripsLaidEdgeToEdgeShowNoSeam) {
+    // 16:9 art drawn 90 px wide is 50.6 px tall: a raster of that shape must still be covered to its edges.
+    sprite("Left", {-4.5f, 0}, {9, 5.0625f}, "wide.svg");
+    sprite("Right", {4.5f, 0}, {9, 5.0625f}, "wide.svg");
+    for (int draws = 0; draws < 40; ++draws) {
+        draw();
+        if (draws != 0 && draws != 39) continue; // the first raster, and the one for a settled size
+        for (int x : {10, 55, 99, 100, 144, 189})
+            EXPECT_TRUE(near(at(x, 50), kWhite, 1)) << "column " << x << " after " << draws << " draws";
+        for (int y : {26, 74})
+            EXPECT_TRUE(near(at(55, y), kWhite, 1)) << "row " << y << " after " << draws << " draws";
+    }
+}
+
 TEST_F(RenderWorld, APulsingSpriteReusesAFewRasters) {
     SpriteRenderer& s = sprite("Pulse", {0, 0}, {2, 2});
     for (int i = 0; i < 100; ++i) {
