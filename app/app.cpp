@@ -1,12 +1,12 @@
 #include "app/app.hpp"
 
 #include "app/asset_checker.hpp"
-#include "app/game_world.hpp"
 #include "app/desktop_runner.hpp"
+#include "app/game_world.hpp"
 #include "app/headless_runner.hpp"
+#include "app/options.hpp"
 #include "app/screenshot.hpp"
 #include "engine/audio/mixer_audio_backend.hpp"
-#include "app/options.hpp"
 #include "engine/data/asset_error.hpp"
 #include "engine/services/data_dir.hpp"
 #include "engine/services/log.hpp"
@@ -31,30 +31,23 @@ int frameCount(const Options& o) {
 }
 
 int runHeadlessGame(engine::World& world, const Options& o) {
-    if (o.screenshot) {
-        const int frames = static_cast<int>(std::lround(o.screenshotAt * 60.0));
-        const RunSummary s = runHeadless(world, frames);
-        std::string error;
-        if (!writeScreenshot(world, *o.screenshot, error)) {
-            std::cerr << fmt::format("error: screenshot {} was not written: {}\n", *o.screenshot, error);
-            return 1;
-        }
-        world.quit();
-        printSummary(std::cout, s);
-        std::cout << fmt::format("screenshot   {} at {:.2f} s\n", *o.screenshot, s.simulatedSeconds);
-        return 0;
+    const int frames = o.screenshot ? static_cast<int>(std::lround(o.screenshotAt * 60.0)) : frameCount(o);
+    const RunSummary s = runHeadless(world, frames);
+    std::string error;
+    if (o.screenshot && !writeScreenshot(world, *o.screenshot, error)) {
+        std::cerr << fmt::format("error: screenshot {} was not written: {}\n", *o.screenshot, error);
+        return 1;
     }
-    const RunSummary s = runHeadless(world, frameCount(o));
     world.quit();
     printSummary(std::cout, s);
+    if (o.screenshot) std::cout << fmt::format("screenshot   {} at {:.2f} s\n", *o.screenshot, s.simulatedSeconds);
     return 0;
 }
 
 int runWindow(engine::World& world, const Options& o, const std::filesystem::path& dataDir) {
     DesktopRun run;
     run.dataDir = dataDir;
-    if (o.frames) run.frameLimit = *o.frames;
-    if (o.seconds) run.frameLimit = frameCount(o); // at 60 a second, for short measuring runs
+    if (o.frames || o.seconds) run.frameLimit = frameCount(o); // at 60 a second, for short measuring runs
     try {
         const DesktopStats s = runDesktop(world, run);
         if (s.frames > 0)
@@ -81,9 +74,9 @@ int runGame(const Options& o) {
     }
 
     // The window needs a display; without one the game says so and runs the headless demo.
-    bool desktop = !o.headless && !o.checkAssets && !o.screenshot;
+    const bool wantsWindow = !o.headless && !o.checkAssets && !o.screenshot;
     std::string noDisplay;
-    if (desktop && !openDisplay(noDisplay)) desktop = false;
+    const bool desktop = wantsWindow && openDisplay(noDisplay);
     struct DisplayCloser {
         bool open;
         ~DisplayCloser() {
@@ -108,7 +101,7 @@ int runGame(const Options& o) {
         std::cerr << "error: build.json lists no scenes\n";
         return 1;
     }
-    if (!o.headless && !o.checkAssets && !o.screenshot && !desktop)
+    if (wantsWindow && !desktop)
         world->log().plain(fmt::format("No display ({}); running the headless demo instead.", noDisplay));
     if (desktop) world->replaceAudioBackend(engine::openAudioDevice(world->log()));
     try {

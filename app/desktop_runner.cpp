@@ -79,6 +79,7 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
     Uint64 last = start;
     bool screenshotWanted = false;
     while (!world.quitRequested() && !(run.frameLimit && stats.frames >= *run.frameLimit)) {
+        input.setViewport(viewportOf(window)); // once a frame: a resize shows in the next frame's events
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
@@ -88,7 +89,6 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
             } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
                 screenshotWanted = true; // of the frame drawn next
             } else {
-                input.setViewport(viewportOf(window));
                 input.handle(e);
             }
         }

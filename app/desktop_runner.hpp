@@ -1,6 +1,7 @@
 #pragma once
-// The desktop front end: the window, the sound device, mouse, touch,
-// keyboard and gamepad, F11 full screen and F12 screenshots.
+// The desktop front end: the window, mouse, touch, keyboard and gamepad,
+// F11 full screen and F12 screenshots. The sound device is the world's
+// audio backend, opened before the scene loads.
 #include "engine/core/world.hpp"
 
 #include <filesystem>

@@ -75,13 +75,12 @@ UiPainter::Patch UiPainter::Patch::sub(float u0, float v0, float u1, float v1) c
 float UiPainter::Patch::width() const { return std::hypot(du.x, du.y); }
 float UiPainter::Patch::height() const { return std::hypot(dv.x, dv.y); }
 
-UiPainter::Patch UiPainter::patchOf(const RectTransform& rt, float& canvasToPixels) const {
+UiPainter::Patch UiPainter::patchOf(const RectTransform& rt, const Button* held) const {
     const Rect cr = rt.canvas()->rect();
     const float sx = width_ / cr.width, sy = height_ / cr.height;
-    canvasToPixels = sy;
     auto px = [&](Vec2 p) { return SDL_FPoint{(p.x - cr.x) * sx, height_ - (p.y - cr.y) * sy}; };
     std::array<Vec2, 4> c = rt.canvasCorners();
-    if (const Button* held = heldButton(rt.gameObject())) {
+    if (held) {
         // Shrink toward the held button's centre, so its whole group shrinks together.
         const auto bc = held->gameObject().getComponent<RectTransform>()->canvasCorners();
         const Vec2 centre{(bc[0].x + bc[2].x) * 0.5f, (bc[0].y + bc[2].y) * 0.5f};
@@ -92,19 +91,18 @@ UiPainter::Patch UiPainter::patchOf(const RectTransform& rt, float& canvasToPixe
 }
 
 void UiPainter::paintWidgets() {
-    for (RectTransform* rt : world_.ui().drawOrder()) {
-        if (!rt->canvas()) continue;
-        float canvasToPixels = 1;
-        const Patch patch = patchOf(*rt, canvasToPixels);
-        const Look look{heldButton(rt->gameObject()) ? kPressedShade : 1.0f};
+    for (RectTransform* rt : world_.ui().drawOrder()) { // every one of them is on a canvas
         const GameObject& o = rt->gameObject();
-        if (const Image* img = o.getComponent<Image>(); img && img->inUi() && img->enabled) paintImage(*img, patch, look);
+        const Button* held = heldButton(o);
+        const Patch patch = patchOf(*rt, held);
+        const float shade = held ? kPressedShade : 1.0f;
+        if (const Image* img = o.getComponent<Image>(); img && img->inUi() && img->enabled) paintImage(*img, patch, shade);
         if (const Text* t = o.getComponent<Text>(); t && t->inUi() && t->enabled)
-            paintText(*t, patch, canvasToPixels, look);
+            paintText(*t, patch, height_ / rt->canvas()->rect().height, shade);
     }
 }
 
-void UiPainter::paintImage(const Image& image, const Patch& patch, Look look) {
+void UiPainter::paintImage(const Image& image, const Patch& patch, float shade) {
     SDL_Texture* tex = nullptr;
     Patch area = patch;
     if (!image.sprite.empty()) {
@@ -127,10 +125,10 @@ void UiPainter::paintImage(const Image& image, const Patch& patch, Look look) {
         SDL_SetTextureAlphaMod(tex, 255);
     }
     const auto tris = fillTriangles(image.fillMethod, image.fillAmount(), image.fillOrigin, image.fillClockwise);
-    drawTriangles(renderer_, tex, area, tris, toSdl(image.color, look.shade));
+    drawTriangles(renderer_, tex, area, tris, toSdl(image.color, shade));
 }
 
-void UiPainter::paintText(const Text& text, const Patch& patch, float canvasToPixels, Look look) {
+void UiPainter::paintText(const Text& text, const Patch& patch, float canvasToPixels, float shade) {
     const int size = static_cast<int>(std::lround(text.fontSize * canvasToPixels));
     const float boxW = patch.width(), boxH = patch.height();
     if (size <= 0 || boxW <= 0 || boxH <= 0) return;
@@ -145,7 +143,7 @@ void UiPainter::paintText(const Text& text, const Patch& patch, float canvasToPi
     const int row = rowOf(text.alignment);
     const float v0 = row == 0 ? 1 - fh : row == 1 ? (1 - fh) / 2 : 0;
     drawTriangles(renderer_, label.texture, patch.sub(u0, v0, u0 + fw, v0 + fh), wholeSquare(),
-                  toSdl(text.color, look.shade));
+                  toSdl(text.color, shade));
 }
 
 void UiPainter::paintAdvert() {

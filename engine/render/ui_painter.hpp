@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Button;
 class Image;
 class RectTransform;
 class SpriteCache;
@@ -43,12 +44,10 @@ public:
     };
 
 private:
-    struct Look {
-        float shade = 1;
-    };
-    Patch patchOf(const RectTransform& rt, float& canvasToPixels) const;
-    void paintImage(const Image& image, const Patch& patch, Look look);
-    void paintText(const Text& text, const Patch& patch, float canvasToPixels, Look look);
+    // Where the element lands in the target; a held button's group is drawn shrunk about its centre.
+    Patch patchOf(const RectTransform& rt, const Button* held) const;
+    void paintImage(const Image& image, const Patch& patch, float shade);
+    void paintText(const Text& text, const Patch& patch, float canvasToPixels, float shade);
 
     World& world_;
     SDL_Renderer* renderer_;
