@@ -1,6 +1,7 @@
 #include "app/app.hpp"
 
 #include "app/asset_checker.hpp"
+#include "app/autoplay_bot.hpp"
 #include "app/desktop_runner.hpp"
 #include "app/game_world.hpp"
 #include "app/headless_runner.hpp"
@@ -16,13 +17,16 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <functional>
 #include <iostream>
+#include <optional>
 
 namespace hadal {
 
 namespace {
 
 constexpr double kDemoSeconds = 10.0;
+constexpr double kLongestAutoplaySeconds = 30.0 * 60.0; // a headless autoplay run with no limit stops here
 
 int frameCount(const Options& o) {
     if (o.frames) return *o.frames;
@@ -31,8 +35,21 @@ int frameCount(const Options& o) {
 }
 
 int runHeadlessGame(engine::World& world, const Options& o) {
-    const int frames = o.screenshot ? static_cast<int>(std::lround(o.screenshotAt * 60.0)) : frameCount(o);
-    const RunSummary s = runHeadless(world, frames);
+    int frames = o.screenshot ? static_cast<int>(std::lround(o.screenshotAt * 60.0)) : frameCount(o);
+    std::optional<AutoplayBot> bot;
+    std::function<void()> beforeFrame;
+    std::function<bool()> until;
+    if (o.autoplay) {
+        bot.emplace(world, o.seed);
+        beforeFrame = [&bot] { bot->beforeFrame(); };
+        if (!o.frames && !o.seconds && !o.screenshot) {
+            // With no limit given, the bot plays one run: until its first game over.
+            frames = static_cast<int>(kLongestAutoplaySeconds * 60.0);
+            bot->restartAfterGameOver = false;
+            until = [&bot] { return bot->stats().gameOvers > 0; };
+        }
+    }
+    const RunSummary s = runHeadless(world, frames, beforeFrame, until);
     std::string error;
     if (o.screenshot && !writeScreenshot(world, *o.screenshot, error)) {
         std::cerr << fmt::format("error: screenshot {} was not written: {}\n", *o.screenshot, error);
@@ -40,6 +57,10 @@ int runHeadlessGame(engine::World& world, const Options& o) {
     }
     world.quit();
     printSummary(std::cout, s);
+    if (bot)
+        std::cout << fmt::format("autoplay     {} presses, {} game overs, {} continues, {} restarts (seed {})\n",
+                                 bot->stats().presses, bot->stats().gameOvers, bot->stats().continues,
+                                 bot->stats().restarts, o.seed);
     if (o.screenshot) std::cout << fmt::format("screenshot   {} at {:.2f} s\n", *o.screenshot, s.simulatedSeconds);
     return 0;
 }
@@ -48,6 +69,11 @@ int runWindow(engine::World& world, const Options& o, const std::filesystem::pat
     DesktopRun run;
     run.dataDir = dataDir;
     if (o.frames || o.seconds) run.frameLimit = frameCount(o); // at 60 a second, for short measuring runs
+    std::optional<AutoplayBot> bot;
+    if (o.autoplay) {
+        bot.emplace(world, o.seed);
+        run.beforeFrame = [&bot] { bot->beforeFrame(); };
+    }
     try {
         const DesktopStats s = runDesktop(world, run);
         if (s.frames > 0)
@@ -61,7 +87,7 @@ int runWindow(engine::World& world, const Options& o, const std::filesystem::pat
     return 0;
 }
 
-int runGame(const Options& o) {
+int runGame(Options o) {
     GameWorldSetup setup;
     setup.assetsDir = o.assetsDir.empty() ? defaultAssetsDir() : std::filesystem::path(o.assetsDir);
     setup.seed = o.seed;
@@ -101,8 +127,10 @@ int runGame(const Options& o) {
         std::cerr << "error: build.json lists no scenes\n";
         return 1;
     }
-    if (wantsWindow && !desktop)
+    if (wantsWindow && !desktop) {
         world->log().plain(fmt::format("No display ({}); running the headless demo instead.", noDisplay));
+        o.autoplay = true; // the demo plays itself
+    }
     if (desktop) world->replaceAudioBackend(engine::openAudioDevice(world->log()));
     try {
         world->loadSceneNow(index);
@@ -130,6 +158,9 @@ int runApp(int argc, char** argv) {
     cli.add_option("--seconds", o.seconds, "How many seconds of game time to run (in the window, 60 frames a second)")
         ->check(CLI::NonNegativeNumber)
         ->excludes(frames);
+    cli.add_flag("--autoplay", o.autoplay,
+                 "A bot plays through the same keys a player presses (window or headless; seeded by --seed). "
+                 "Headless with no --frames/--seconds, it plays one run to its game over");
     cli.add_option("--seed", o.seed, "Seed of the random generator, so a run can be repeated");
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and the log (default: $XDG_DATA_HOME/hadal or ~/.local/share/hadal)");
     cli.add_option("--assets", o.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);

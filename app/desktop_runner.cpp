@@ -93,6 +93,7 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
             }
         }
         if (world.quitRequested()) break;
+        if (run.beforeFrame) run.beforeFrame();
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const float realSeconds = static_cast<float>((now - last) * tick);

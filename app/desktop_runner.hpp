@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@ void closeDisplay();
 struct DesktopRun {
     std::filesystem::path dataDir;  // F12 screenshots go here; empty: the working folder
     std::optional<int> frameLimit;  // stop after this many frames (measuring runs)
+    std::function<void()> beforeFrame; // after the window's events, before the world's frame (the autoplay bot)
 };
 
 struct DesktopStats {

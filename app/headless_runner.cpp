@@ -12,9 +12,12 @@
 
 namespace hadal {
 
-RunSummary runHeadless(engine::World& world, int frames) {
+RunSummary runHeadless(engine::World& world, int frames, const std::function<void()>& beforeFrame,
+                       const std::function<bool()>& until) {
     RunSummary s;
     for (int i = 0; i < frames && !world.quitRequested(); ++i) {
+        if (until && until()) break;
+        if (beforeFrame) beforeFrame();
         world.frame(kHeadlessFrame);
         ++s.frames;
     }

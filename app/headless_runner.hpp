@@ -2,6 +2,7 @@
 // Runs a scene with no window at a fixed 1/60 s frame and prints a summary.
 #include "engine/core/world.hpp"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -19,7 +20,9 @@ struct RunSummary {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
-RunSummary runHeadless(engine::World& world, int frames);
+// Runs `frames` frames, or until the world quits or `until` says stop; `beforeFrame` runs before each.
+RunSummary runHeadless(engine::World& world, int frames, const std::function<void()>& beforeFrame = {},
+                       const std::function<bool()>& until = {});
 void printSummary(std::ostream& out, const RunSummary& s);
 
 } // namespace hadal

@@ -17,6 +17,7 @@ struct Options {
     bool noAds = false; // every rewarded video reports "not ready"
     std::optional<std::string> screenshot; // headless: draw this moment into a PNG
     double screenshotAt = 0;               // game seconds into the run
+    bool autoplay = false;                 // a seeded bot plays through the players' keys
 };
 
 } // namespace hadal

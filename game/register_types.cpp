@@ -1,15 +1,32 @@
 #include "game/register_types.hpp"
 
 #include "engine/core/type_registry.hpp"
+#include "game/arsenal/bullet.hpp"
+#include "game/arsenal/destroy_all.hpp"
+#include "game/arsenal/gun.hpp"
+#include "game/arsenal/magazine_indicator.hpp"
+#include "game/arsenal/spawn_markers.hpp"
+#include "game/boss/boss_health.hpp"
+#include "game/enemies/enemy_health.hpp"
+#include "game/enemies/rammers_and_mines.hpp"
+#include "game/menus/main_menu.hpp"
+#include "game/run/continue_offer.hpp"
+#include "game/run/fades.hpp"
 #include "game/run/money_meneger.hpp"
 #include "game/run/parallax.hpp"
+#include "game/run/pause.hpp"
 #include "game/run/pickup_movers.hpp"
+#include "game/run/player.hpp"
+#include "game/run/player_tag.hpp"
 #include "game/run/score_meneger.hpp"
+#include "game/run/spawner.hpp"
 #include "game/run/speed_controler.hpp"
+#include "game/run/touch.hpp"
 
 namespace game {
 
 void registerTypes(engine::TypeRegistry& types) {
+    // run core
     types.add<Speed>();
     types.add<BulletScript>();
     types.add<Money_Skript>();
@@ -19,6 +36,39 @@ void registerTypes(engine::TypeRegistry& types) {
     types.add<SpeedControler>();
     types.add<ScoreMeneger>();
     types.add<MoneyMeneger>();
+    types.add<Player>();
+    types.add<Touch>();
+    types.add<TouchControl>();
+    types.add<Player_Tag>();
+    types.add<Spawner>();
+    types.add<transition>();
+    types.add<radar_script>();
+    types.add<Resume>();
+    types.add<Restart>();
+    types.add<ImageTimer>();
+    types.add<Advertising>();
+    // arsenal
+    types.add<Gun>();
+    types.add<Point>();
+    types.add<PointBullet>();
+    types.add<Destroy>();
+    types.add<Bullet>();
+    types.add<DestroyAll>();
+    types.add<SwitchImage>();
+    // enemies
+    types.add<Enemy>();
+    types.add<Health>();
+    types.add<Fish_speed>();
+    types.add<Gren>();
+    types.add<Fugu_Move>();
+    types.add<Trigger_speed>();
+    // boss
+    types.add<Boss_Enemy>();
+    types.add<HealthBarBeheviar>();
+    types.add<Sliderman>();
+    // menus
+    types.add<Mein_Menu>();
+    types.add<Back_To_Manu>();
 }
 
 } // namespace game

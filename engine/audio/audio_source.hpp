@@ -38,6 +38,7 @@ public:
     // Overlapping, fire and forget; the source's own clip when none is given.
     void playOneShot(const std::string& clipPath = {});
     bool isPlaying() const;
+    int voice() const { return voice_; } // the backend voice, -1 until attached
 
     void attach() override;
     void liveChanged(bool live) override;

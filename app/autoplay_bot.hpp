@@ -1,0 +1,49 @@
+#pragma once
+// The autoplay bot: plays a run through the keys a player would press on the
+// on-screen buttons' bindings. It looks at what is on screen (hazards and
+// pickups coming down each lane, its hearts and cartridges, the panels) and
+// never touches game state. Seeded, so a run can be repeated.
+#include "engine/core/world.hpp"
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace hadal {
+
+struct AutoplayStats {
+    int presses = 0;
+    int gameOvers = 0;
+    int continues = 0;
+    int restarts = 0;
+};
+
+class AutoplayBot {
+public:
+    AutoplayBot(engine::World& world, uint32_t seed);
+
+    // Call before each world frame: releases last frame's key and maybe presses one.
+    void beforeFrame();
+    const AutoplayStats& stats() const { return stats_; }
+
+    // What the bot does at game over: take the continue when offered, then restart.
+    bool restartAfterGameOver = true;
+
+private:
+    void playRun();
+    bool handlePanels();
+    bool handlePanelsNow();
+    // Presses the first key bound to a live button that calls `method`; false when there is none.
+    bool pressButtonFor(const char* method);
+    void press(const std::string& key);
+
+    engine::World& world_;
+    std::mt19937 rng_;
+    std::string held_;    // the key pressed last frame, released this frame
+    int thinkIn_ = 0;     // frames until the next look at the lanes
+    int panelWait_ = 0;   // frames to wait after pressing a menu or panel button
+    bool sawGameOver_ = false;
+    AutoplayStats stats_;
+};
+
+} // namespace hadal

@@ -1,0 +1,181 @@
+#pragma once
+// Spawner: the level director. Each frame it reads the run's score and runs
+// the stage that owns the score's band; each stage spawns its waves on a timer
+// and, after a spawn, retunes the timer and the scroll speed of the templates
+// the waves are made of. It also fades the lights at 1001 and 1201 points and
+// raises the boss warning shortly before 2000.
+//
+// The speeds it writes sit on templates, which outlive the scene: a value
+// left by one run is where the next run starts until a preset writes it again.
+#include "engine/core/behaviour.hpp"
+#include "engine/core/describe.hpp"
+#include "game/core/actions.hpp"
+#include "game/run/fades.hpp"
+#include "game/run/score_meneger.hpp"
+#include "game/run/template_slots.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace game {
+
+namespace spawner_detail {
+constexpr bool sameName(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+// The index of a mover in the shared slot table, by its field name.
+constexpr std::size_t slotOf(const char* behaviourField) {
+    for (std::size_t i = 0; i < kTemplateSlots.size(); ++i)
+        if (sameName(kTemplateSlots[i].behaviourField, behaviourField)) return i;
+    return kTemplateSlots.size();
+}
+} // namespace spawner_detail
+
+class Spawner : public engine::Behaviour {
+public:
+    HADAL_COMPONENT(Spawner)
+
+    // chil ... coin (templates, set in the scene) and gren ... money (their movers, resolved by OMG()).
+    TemplateSlots slots;
+
+    // The overlays and the boss warning (scene objects) and their fades (resolved on start).
+    engine::Handle<engine::GameObject> black, lightup1, lightup2, lightup3;
+    engine::Handle<transition> down1, down2, down3, down4;
+    engine::Handle<engine::GameObject> radar_text, Enemyyy, golova;
+    engine::Handle<transition> rad1, rad4;
+    engine::Handle<radar_script> rad5;
+    engine::Handle<engine::GameObject> Boss; // the boss, inactive until the warning switches it on
+
+    // The waves of the stages.
+    VariantList StarVariants, MetalVariants, FuguVariants, KusVariedls, anglerVaredls, FishSpeedVaredls,
+        PiratEnemyVaredls, SharkVaredls, VaredlsNingth, FinalVaribls;
+
+    float startTimeBtwSpawn = 0; // the current spawn interval; every preset overwrites it
+    float decreaseTime = 0;      // how much the interval changes after a spawn
+    float minTime = 0.65f;       // limit of the first, third and eleventh stages; switch of the boss stage
+    float minMetalTime = 3.0f;   // limit of the second and fourth to tenth stages
+    float minFinalTime = 0.65f;  // limit of the final stage
+
+    template <class D>
+    static void describe(D& d) {
+        d.name("Spawner");
+        TemplateSlots::describe<Spawner>(d);
+        d.field("black", &Spawner::black);
+        d.field("lightup1", &Spawner::lightup1);
+        d.field("lightup2", &Spawner::lightup2);
+        d.field("lightup3", &Spawner::lightup3);
+        d.field("radar_text", &Spawner::radar_text);
+        d.field("Enemyyy", &Spawner::Enemyyy);
+        d.field("golova", &Spawner::golova);
+        d.field("Boss", &Spawner::Boss);
+        d.field("StarVariants", &Spawner::StarVariants);
+        d.field("MetalVariants", &Spawner::MetalVariants);
+        d.field("FuguVariants", &Spawner::FuguVariants);
+        d.field("KusVariedls", &Spawner::KusVariedls);
+        d.field("anglerVaredls", &Spawner::anglerVaredls);
+        d.field("FishSpeedVaredls", &Spawner::FishSpeedVaredls);
+        d.field("PiratEnemyVaredls", &Spawner::PiratEnemyVaredls);
+        d.field("SharkVaredls", &Spawner::SharkVaredls);
+        d.field("VaredlsNingth", &Spawner::VaredlsNingth);
+        d.field("FinalVaribls", &Spawner::FinalVaribls);
+        d.field("startTimeBtwSpawn", &Spawner::startTimeBtwSpawn);
+        d.field("decreaseTime", &Spawner::decreaseTime);
+        d.field("minTime", &Spawner::minTime);
+        d.field("minMetalTime", &Spawner::minMetalTime);
+        d.field("minFinalTime", &Spawner::minFinalTime);
+        d.method("OMG", &Spawner::OMG);
+        d.method("Onelvl", &Spawner::Onelvl);
+        d.method("Twolvl", &Spawner::Twolvl);
+        d.method("Freelvl", &Spawner::Freelvl);
+        d.method("Fivelvl", &Spawner::Fivelvl);
+        d.method("Fourthlvl", &Spawner::Fourthlvl);
+        d.method("Sevenlvl", &Spawner::Sevenlvl);
+        d.method("Eightlvl", &Spawner::Eightlvl);
+        d.method("Ninthlvl", &Spawner::Ninthlvl);
+        d.method("Tenthslvl", &Spawner::Tenthslvl);
+        d.method("Eleven", &Spawner::Eleven);
+        d.method("Bosslvl", &Spawner::Bosslvl);
+        d.method("FinaLlvl", &Spawner::FinaLlvl);
+        d.method("SpeedMetalPlus", &Spawner::SpeedMetalPlus);
+        d.method("SpeedMetalMinus", &Spawner::SpeedMetalMinus);
+        d.method("UrovnyatMetal", &Spawner::UrovnyatMetal);
+    }
+
+    void onStart() override;
+    void eachFrame() override;
+
+    // Resolves the 31 movers from their templates; a template without a mover
+    // of its slot's type leaves the slot empty, and nothing writes it.
+    void OMG();
+
+    // The twelve stages, each run once a frame while the score is in its band.
+    void Onelvl();
+    void Twolvl();
+    void Freelvl();
+    void Fivelvl();
+    void Fourthlvl();
+    void Sevenlvl();
+    void Eightlvl();
+    void Ninthlvl();
+    void Tenthslvl();
+    void Eleven();
+    void Bosslvl();
+    void FinaLlvl();
+
+    void SpeedMetalPlus();  // gren1 ... gren16, then bulletscript: +0.1
+    void SpeedMetalMinus(); // the same seventeen: -0.1
+    void UrovnyatMetal();   // gren1 ... gren16 back to 7
+
+    // Run state, read-only (tests and debug views).
+    int32_t stageCounter() const { return bulletprivate; }
+    float spawnCountdown() const { return timeBtwSpawn; }
+    float metalCountdown() const { return timeBtwMetal; }
+    float finalCountdown() const { return timeBtwFinal; }
+
+private:
+    // Slots by their field names in the shared table.
+    static constexpr std::size_t kGren = spawner_detail::slotOf("gren");
+    static constexpr std::size_t kGren1 = spawner_detail::slotOf("gren1");
+    static constexpr std::size_t kBulletscript = spawner_detail::slotOf("bulletscript");
+    static constexpr std::size_t kFish = spawner_detail::slotOf("fish");
+    static constexpr std::size_t kFish1 = spawner_detail::slotOf("fish1");
+    static constexpr std::size_t kFish2 = spawner_detail::slotOf("fish2");
+    static constexpr std::size_t kFish3 = spawner_detail::slotOf("fish3");
+    static constexpr std::size_t kFish4 = spawner_detail::slotOf("fish4");
+    static constexpr std::size_t kFish5 = spawner_detail::slotOf("fish5");
+    static constexpr std::size_t kPirat1 = spawner_detail::slotOf("pirat1");
+    static constexpr std::size_t kPirat2 = spawner_detail::slotOf("pirat2");
+    static constexpr std::size_t kShark1 = spawner_detail::slotOf("shark1");
+    static constexpr std::size_t kShark2 = spawner_detail::slotOf("shark2");
+    static constexpr std::size_t kShark3 = spawner_detail::slotOf("shark3");
+    static constexpr std::size_t kHealthhp = spawner_detail::slotOf("healthhp");
+    static constexpr std::size_t kMoney = spawner_detail::slotOf("money");
+    static_assert(kGren1 == kGren + 1 && spawner_detail::slotOf("gren16") == kGren1 + 15,
+                  "gren1 ... gren16 must follow gren in the slot table");
+    static_assert(kMoney < kTemplateSlots.size(), "every mover the director writes is in the slot table");
+
+    void setSpeed(std::size_t slot, float v);
+    void addSpeed(std::size_t slot, float dv);
+    // The preset step: true (and the counter moves on) when the counter is at this stage's guard.
+    bool presetDue(int32_t guard);
+    // The countdown step: counts down and says false while time is left;
+    // otherwise spawns a wave, reloads the countdown and says true.
+    bool waveDue(float& countdown, const VariantList& waves);
+    void spawnWave(const VariantList& waves);
+    void lightsDown();
+    void lightsUp();
+    void bossWarning();
+
+    engine::Handle<ScoreMeneger> scoremeneger;
+    int32_t once = 1;          // the two overlay fades: 1, then 2, then 3
+    int32_t bosses = 1;        // the boss stage's one-shot preset
+    int32_t twocikl = 1;       // the boss warning's one-shot
+    int32_t bulletprivate = 1; // which stage preset runs next
+    float timeBtwSpawn = 0;    // countdown of the first and third stages
+    float timeBtwMetal = 0;    // countdown shared by the second to eleventh stages and the boss stage
+    float timeBtwFinal = 0;    // countdown of the final stage
+};
+
+} // namespace game
