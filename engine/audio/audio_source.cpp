@@ -48,7 +48,11 @@ void AudioSource::attach() {
 }
 
 void AudioSource::liveChanged(bool live) {
-    if (!live) stop();
+    if (!live) {
+        stop();
+    } else if (playOnLoad) {
+        play(); // switched back on (the run's music after a continue): it plays again
+    }
 }
 
 void AudioSource::detach() {

@@ -15,7 +15,7 @@ public:
 
     std::string clip;        // path under assets/sounds without ".json" ("cues/pickup")
     bool loop = false;
-    bool playOnLoad = false; // starts when the object first becomes live
+    bool playOnLoad = false; // starts whenever the object becomes live, first or again
     bool mute = false;       // plays silently (the sound switch)
 
     template <class D>

@@ -50,11 +50,17 @@ TEST_F(Sources, PlayRestartsStopSilencesOneShotsOverlap) {
     EXPECT_EQ(e[4].kind, Kind::Stop);
 }
 
-TEST_F(Sources, PlayOnLoadStartsWhenLiveAndDeactivationStops) {
+TEST_F(Sources, PlayOnLoadStartsWheneverLiveAndDeactivationStops) {
     AudioSource& s = source("blip", true);
     EXPECT_TRUE(s.isPlaying());
     s.gameObject().setActive(false);
     EXPECT_FALSE(s.isPlaying());
+    s.gameObject().setActive(true);
+    EXPECT_TRUE(s.isPlaying()) << "music switched back on plays again";
+    AudioSource& quiet = source("blip", false);
+    quiet.gameObject().setActive(false);
+    quiet.gameObject().setActive(true);
+    EXPECT_FALSE(quiet.isPlaying());
     world.remove(s.gameObject());
     world.frame(0.01f);
 }
