@@ -26,9 +26,34 @@ SDL_Color toSdl(Color c, float shade) {
     return {ch(c.r * shade), ch(c.g * shade), ch(c.b * shade), ch(c.a)};
 }
 
+const std::vector<Triangle>& wholeSquare() {
+    static const std::vector<Triangle> all = fillTriangles(FillMethod::None, 1, 0, true);
+    return all;
+}
+
+// An unturned patch: its u axis points right and its v axis straight up.
+bool axisAligned(const UiPainter::Patch& p) { return p.du.y == 0 && p.dv.x == 0 && p.du.x > 0 && p.dv.y < 0; }
+
 void drawTriangles(SDL_Renderer* r, SDL_Texture* tex, const UiPainter::Patch& p, const std::vector<Triangle>& tris,
                    SDL_Color color) {
     if (tris.empty() || color.a == 0) return;
+    if (&tris == &wholeSquare() && axisAligned(p)) {
+        // A whole unturned rectangle is a plain copy: faster, and the software
+        // renderer's textured triangles shear large images along the diagonal.
+        const SDL_FRect dst{p.origin.x, p.origin.y + p.dv.y, p.du.x, -p.dv.y};
+        if (tex) {
+            SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(tex, color.a);
+            SDL_RenderCopyF(r, tex, nullptr, &dst);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        } else {
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(r, &dst);
+        }
+        return;
+    }
     std::vector<SDL_Vertex> v;
     v.reserve(tris.size() * 3);
     for (const Triangle& t : tris)
@@ -36,10 +61,6 @@ void drawTriangles(SDL_Renderer* r, SDL_Texture* tex, const UiPainter::Patch& p,
     SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
-const std::vector<Triangle>& wholeSquare() {
-    static const std::vector<Triangle> all = fillTriangles(FillMethod::None, 1, 0, true);
-    return all;
-}
 
 // The nearest button on the element or above it that is being held.
 const Button* heldButton(const GameObject& o) {
@@ -123,6 +144,10 @@ void UiPainter::paintImage(const Image& image, const Patch& patch, float shade) 
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
+    }
+    if (image.fillMethod == FillMethod::None) {
+        drawTriangles(renderer_, tex, area, wholeSquare(), toSdl(image.color, shade));
+        return;
     }
     const auto tris = fillTriangles(image.fillMethod, image.fillAmount(), image.fillOrigin, image.fillClockwise);
     drawTriangles(renderer_, tex, area, tris, toSdl(image.color, shade));

@@ -117,6 +117,21 @@ TEST_F(RenderWorld, ImageSpritesAreTintedAndKeepTheirShapeWhenAsked) {
     EXPECT_TRUE(near(at(70, 50), {128, 26, 51, 255})) << "half of red over the sea";
 }
 
+TEST_F(RenderWorld, AStretchedImageKeepsItsPictureAcrossTheDiagonal) {
+    // Drawn as two triangles, the software renderer shifted the lower one's picture.
+    // It shows at the size of a real panel, so this one is drawn at 1800 x 900.
+    Image& img = element("Panel", 0, 0, 200, 100).addComponent<Image>();
+    img.sprite = "halves.svg";
+    OffscreenRenderer big(world, 1800, 900, HADAL_FONTS_DIR);
+    big.draw();
+    for (int y : {10, 450, 890}) {
+        EXPECT_TRUE(near(big.pixel(880, y), {255, 0, 0, 255})) << "left of the middle, y " << y;
+        EXPECT_TRUE(near(big.pixel(920, y), {0, 0, 255, 255})) << "right of the middle, y " << y;
+        EXPECT_TRUE(near(big.pixel(10, y), {255, 0, 0, 255})) << "left edge, y " << y;
+        EXPECT_TRUE(near(big.pixel(1790, y), {0, 0, 255, 255})) << "right edge, y " << y;
+    }
+}
+
 TEST_F(RenderWorld, ALabelDrawsItsTextWhereItsAlignmentSays) {
     GameObject& box = element("Label", 0, 0, 200, 100);
     Text& t = box.addComponent<Text>();
