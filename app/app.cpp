@@ -43,10 +43,10 @@ int runHeadlessGame(engine::World& world, const Options& o) {
         bot.emplace(world, o.seed);
         beforeFrame = [&bot] { bot->beforeFrame(); };
         if (!o.frames && !o.seconds && !o.screenshot) {
-            // With no limit given, the bot plays one run: until its first game over.
+            // With no limit given, the bot plays one run, its continue included, to the end.
             frames = static_cast<int>(kLongestAutoplaySeconds * 60.0);
             bot->restartAfterGameOver = false;
-            until = [&bot] { return bot->stats().gameOvers > 0; };
+            until = [&bot] { return bot->runOver(); };
         }
     }
     const RunSummary s = runHeadless(world, frames, beforeFrame, until);

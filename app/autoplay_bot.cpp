@@ -82,10 +82,14 @@ bool AutoplayBot::handlePanelsNow() {
         if (!sawGameOver_) {
             sawGameOver_ = true;
             ++stats_.gameOvers;
+            panelWait_ = 30; // read the panel first
+            return true;
         }
         if (pressButtonFor("ShowAdsVideoButtonClick")) {
             ++stats_.continues;
-        } else if (restartAfterGameOver && pressButtonFor("Scene")) {
+        } else if (!restartAfterGameOver) {
+            runOver_ = true;
+        } else if (pressButtonFor("Scene")) {
             ++stats_.restarts;
         }
         return true;

@@ -14,7 +14,7 @@ namespace hadal {
 struct AutoplayStats {
     int presses = 0;
     int gameOvers = 0;
-    int continues = 0;
+    int continues = 0; // presses of the continue offer
     int restarts = 0;
 };
 
@@ -25,6 +25,8 @@ public:
     // Call before each world frame: releases last frame's key and maybe presses one.
     void beforeFrame();
     const AutoplayStats& stats() const { return stats_; }
+    // With restartAfterGameOver off: the run has ended and no continue is offered.
+    bool runOver() const { return runOver_; }
 
     // What the bot does at game over: take the continue when offered, then restart.
     bool restartAfterGameOver = true;
@@ -43,6 +45,7 @@ private:
     int thinkIn_ = 0;     // frames until the next look at the lanes
     int panelWait_ = 0;   // frames to wait after pressing a menu or panel button
     bool sawGameOver_ = false;
+    bool runOver_ = false;
     AutoplayStats stats_;
 };
 

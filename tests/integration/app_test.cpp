@@ -1,10 +1,12 @@
 // The command line, the headless runner and the asset checker on real and broken assets.
 #include "app/app.hpp"
 #include "app/asset_checker.hpp"
+#include "app/autoplay_bot.hpp"
 #include "app/game_world.hpp"
 #include "app/headless_runner.hpp"
 #include "engine/render/sdl_types.hpp"
 #include "engine/services/ads_service.hpp"
+#include "engine/services/scene_manager.hpp"
 #include "../support/temp_dir.hpp"
 
 #include <SDL_image.h>
@@ -44,28 +46,36 @@ TEST(CommandLine, ErrorsExitNonZero) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("no scene named 'Atlantis'"), std::string::npos);
 }
 
-TEST(HeadlessRun, TheFirstSceneCollectsCoinsAndPlaysTheirSound) {
+TEST(HeadlessRun, TheBotStartsARunFromTheMenuAndItsCoinsSoundOnePickupEach) {
     auto world = gameWorld();
     world->loadSceneNow(0);
-    RunSummary s = runHeadless(*world, 600);
-    EXPECT_EQ(s.frames, 600);
-    EXPECT_NEAR(s.simulatedSeconds, 10.0, 1e-3);
+    ASSERT_EQ(world->scene().name, "Mein_Menu");
+    AutoplayBot bot(*world, 4);
+    RunSummary s = runHeadless(*world, 60 * 40, [&bot] { bot.beforeFrame(); });
+    EXPECT_EQ(s.frames, 60 * 40);
+    EXPECT_EQ(s.scene, "Game") << "the bot pressed Play";
     ASSERT_TRUE(s.hasCoins);
     ASSERT_TRUE(s.hasScore);
-    EXPECT_GT(s.coins, 5) << "the middle lane's coins reach the coin area";
-    ASSERT_FALSE(s.played.empty());
-    EXPECT_EQ(s.played[0].second, s.coins) << "one pickup sound per coin";
+    EXPECT_GT(s.coins, 5);
+    int coinSounds = 0;
+    for (const auto& [clip, n] : s.played)
+        if (clip.find("cues/coin") != std::string::npos) coinSounds = n;
+    EXPECT_EQ(coinSounds, s.coins) << "one pickup sound per coin";
     std::ostringstream out;
     printSummary(out, s);
     EXPECT_NE(out.str().find("coins        " + std::to_string(s.coins)), std::string::npos) << out.str();
 }
 
-TEST(HeadlessRun, SeededRunsRepeat) {
+TEST(HeadlessRun, SeededAutoplayRunsRepeat) {
     auto a = gameWorld(), b = gameWorld();
-    a->loadSceneNow(0);
-    b->loadSceneNow(0);
-    RunSummary sa = runHeadless(*a, 300), sb = runHeadless(*b, 300);
+    a->loadSceneNow(a->scenes().indexOf("Game"));
+    b->loadSceneNow(b->scenes().indexOf("Game"));
+    AutoplayBot botA(*a, 9), botB(*b, 9);
+    RunSummary sa = runHeadless(*a, 60 * 60, [&] { botA.beforeFrame(); });
+    RunSummary sb = runHeadless(*b, 60 * 60, [&] { botB.beforeFrame(); });
+    EXPECT_EQ(sa.score, sb.score);
     EXPECT_EQ(sa.coins, sb.coins);
+    EXPECT_EQ(botA.stats().presses, botB.stats().presses);
     EXPECT_EQ(sa.liveObjects, sb.liveObjects);
     for (std::size_t i = 0; i < a->scene().roots.size(); ++i)
         EXPECT_EQ(a->scene().roots[i]->position(), b->scene().roots[i]->position());

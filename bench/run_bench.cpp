@@ -1,0 +1,93 @@
+// The cost of the game scene's simulation, headless, with no drawing:
+// - one frame at the run's busiest: the mine stages just after their preset
+//   (the shortest interval, the fastest mines) and the final stage once its
+//   interval has shrunk to its limit;
+// - a whole autoplay run, as simulated seconds per wall second.
+// The submarine is kept alive in the busy-frame case so the field stays full.
+#include "app/autoplay_bot.hpp"
+#include "app/game_world.hpp"
+#include "app/headless_runner.hpp"
+#include "engine/services/scene_manager.hpp"
+#include "game/run/player.hpp"
+#include "game/run/score_meneger.hpp"
+#include "game/run/spawner.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+std::unique_ptr<engine::World> gameWorld(uint32_t seed) {
+    hadal::GameWorldSetup setup;
+    setup.assetsDir = hadal::defaultAssetsDir();
+    setup.captureLog = true;
+    setup.seed = seed;
+    auto world = hadal::makeGameWorld(setup);
+    world->loadSceneNow(world->scenes().indexOf("Game"));
+    return world;
+}
+
+// Holds the score in one band and the submarine alive, so the stage keeps spawning.
+struct HeldStage {
+    explicit HeldStage(engine::World& w, int32_t score) : world(w), band(score) {}
+    void frame() {
+        if (auto* s = world.findObjectOfType<game::ScoreMeneger>()) s->score = band;
+        if (auto* p = world.findObjectOfType<game::Player>()) p->health = p->numOfHearts;
+        world.frame(hadal::kHeadlessFrame);
+    }
+    engine::World& world;
+    int32_t band;
+};
+
+void BM_BusyFrame(benchmark::State& state) {
+    const auto band = static_cast<int32_t>(state.range(0));
+    auto world = gameWorld(7);
+    HeldStage stage(*world, 0);
+    for (int i = 0; i < 60; ++i) stage.frame(); // the submarine starts and switches the director on
+    stage.band = band;
+    auto* spawner = world->findObjectOfType<game::Spawner>();
+    // Fill the field; the final stage runs until its interval reaches its limit.
+    for (int i = 0; i < 600 || (band > 2430 && spawner && spawner->startTimeBtwSpawn > spawner->minFinalTime &&
+                                 i < 60 * 600);
+         ++i)
+        stage.frame();
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        stage.frame();
+        objects += world->liveObjectCount();
+    }
+    state.counters["live_objects"] = static_cast<double>(objects) / static_cast<double>(state.iterations());
+    if (spawner) state.counters["interval_s"] = spawner->startTimeBtwSpawn;
+    state.counters["frame_time"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+// 250: the first mine stage; 900: the second; 2500: the final stage.
+BENCHMARK(BM_BusyFrame)->Arg(250)->Arg(900)->Arg(2500)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_AutoplayRun(benchmark::State& state) {
+    double simulated = 0, wall = 0;
+    int32_t score = 0;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = gameWorld(seed);
+        hadal::AutoplayBot bot(*world, seed++);
+        bot.restartAfterGameOver = false;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const hadal::RunSummary s = hadal::runHeadless(
+            *world, 60 * 60 * 30, [&bot] { bot.beforeFrame(); }, [&bot] { return bot.runOver(); });
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated += s.simulatedSeconds;
+        score += s.score;
+    }
+    state.counters["realtime_factor"] = simulated / wall;
+    state.counters["game_seconds"] = simulated / static_cast<double>(state.iterations());
+    state.counters["score"] = static_cast<double>(score) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AutoplayRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();
