@@ -148,6 +148,14 @@ void PhysicsSystem::dispatch(const std::vector<Pair>& pairs, int kind) {
     for (const Pair& p : pairs) {
         auto* a = static_cast<Collider*>(p.userA);
         auto* b = static_cast<Collider*>(p.userB);
+        if (kind == End) {
+            if (unmet_.erase(p.key()) > 0) continue;
+        } else if (!a->gameObject().live() || !b->gameObject().live()) {
+            // Removed by an earlier contact of this step (a pickup taken, a
+            // mine gone off): nobody else meets it any more.
+            if (kind == Begin) unmet_.insert(p.key());
+            continue;
+        }
         deliver(*a, *b);
         deliver(*b, *a);
     }
@@ -159,6 +167,7 @@ void PhysicsSystem::clear() {
     colliders_.clear();
     retiring_.clear();
     bodies_.clear();
+    unmet_.clear();
     space_.step(); // drops the removed proxies; nobody hears these ends
 }
 

@@ -4,6 +4,7 @@
 // behaviours on each side: begins, then stays, then ends, in id order.
 #include "engine/physics/contact_space.hpp"
 
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,9 @@ private:
     ContactSpace space_;
     std::vector<Collider*> colliders_;
     std::vector<Collider*> retiring_;
+    // Pairs whose begin nobody heard, because one side had been removed earlier
+    // in the same step; their end is not heard either.
+    std::unordered_set<uint64_t> unmet_;
     std::vector<Rigidbody*> bodies_;
     int nextBody_ = 0;
 };

@@ -19,7 +19,11 @@ public:
         d.name("Toucher");
     }
     std::vector<std::string>* out = nullptr;
-    void onContactBegin(Collider& o) override { note("begin", o); }
+    bool eats = false; // removes whatever it begins to touch, as a pickup rule does
+    void onContactBegin(Collider& o) override {
+        note("begin", o);
+        if (eats) world().remove(o.gameObject());
+    }
     void whileInContact(Collider& o) override { note("stay", o); }
     void onContactEnd(Collider& o) override { note("end", o); }
     void note(const char* what, Collider& o) {
@@ -108,6 +112,15 @@ TEST_F(Contacts, RemovingOrDeactivatingEndsContactsForTheOtherSide) {
     EXPECT_EQ(world.scene().roots.size(), 2u) << "A is destroyed once its contacts have ended";
     b.setActive(true);
     EXPECT_EQ(step(), (Lines{"Area begin B", "B begin Area"}));
+}
+
+TEST_F(Contacts, AnObjectRemovedByAContactIsNotMetAgainInTheSameStep) {
+    GameObject& eater = make("Eater", {-0.8f, 0}, false);
+    eater.getComponent<Toucher>()->eats = true;
+    make("Food", {0, 0}, true);
+    make("Witness", {0.8f, 0}, false);
+    EXPECT_EQ(step(), (Lines{"Eater begin Food"})) << "the food was gone before the witness's turn";
+    EXPECT_EQ(step(), (Lines{"Eater end Food"})) << "only the side that met it hears it go";
 }
 
 TEST_F(Contacts, NothingHappensWhileTimeIsFrozen) {
