@@ -3,6 +3,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/null_audio_backend.hpp"
 #include "game/run/money_meneger.hpp"
+#include "game/run/player.hpp"
 #include "game/run/score_meneger.hpp"
 
 #include <fmt/format.h>
@@ -32,6 +33,11 @@ RunSummary runHeadless(engine::World& world, int frames, const std::function<voi
         s.hasCoins = true;
         s.coins = money->TemporaryCoin;
     }
+    if (auto* player = world.findObjectOfType<game::Player>()) {
+        s.hasHealth = true;
+        s.health = player->health;
+        s.hearts = player->numOfHearts;
+    }
     if (auto* null = dynamic_cast<engine::NullAudioBackend*>(&world.audio().backend())) {
         std::map<std::string, int> counts;
         std::vector<std::string> order;
@@ -50,6 +56,7 @@ void printSummary(std::ostream& out, const RunSummary& s) {
     out << fmt::format("live objects {}\n", s.liveObjects);
     if (s.hasScore) out << fmt::format("score        {}\n", s.score);
     if (s.hasCoins) out << fmt::format("coins        {}\n", s.coins);
+    if (s.hasHealth) out << fmt::format("health       {} of {} hearts\n", s.health, s.hearts);
     if (s.played.empty()) {
         out << "played       nothing\n";
     } else {

@@ -14,6 +14,8 @@ struct RunSummary {
     std::size_t liveObjects = 0;
     bool hasScore = false, hasCoins = false;
     int score = 0, coins = 0;
+    bool hasHealth = false;
+    int health = 0, hearts = 0; // the submarine's health and heart capacity
     std::string scene;
     std::vector<std::pair<std::string, int>> played; // clip name, times started
 };
