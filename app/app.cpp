@@ -129,7 +129,8 @@ int runGame(Options o) {
     }
     if (wantsWindow && !desktop) {
         world->log().plain(fmt::format("No display ({}); running the headless demo instead.", noDisplay));
-        o.autoplay = true; // the demo plays itself
+        o.autoplay = true; // the demo plays itself, for the demo's length unless told otherwise
+        if (!o.frames && !o.seconds) o.seconds = kDemoSeconds;
     }
     if (desktop) world->replaceAudioBackend(engine::openAudioDevice(world->log()));
     try {
