@@ -47,6 +47,11 @@ public:
 
     // A press that began on this button is held and still over it.
     bool isPressing(const Button& button) const;
+    // A finger could press it: it is live and interactable, and a tap on its
+    // centre lands on it (no panel or other button covers it); a button that
+    // is not on a canvas is reachable. Keys and gamepad buttons click only
+    // reachable buttons.
+    bool reachable(const Button& button) const;
     // A drag is in progress.
     bool dragging() const { return press_.active && press_.dragging; }
 

@@ -268,7 +268,8 @@ TEST_F(SdlInput, KeysReachTheButtonsBoundToTheirNames) {
         {"Escape", SDLK_ESCAPE, SDL_SCANCODE_UNKNOWN},
         {"W", 0x0446, SDL_SCANCODE_W}, // a Russian layout's letter on the W key
     };
-    for (const char* name : {"Up", "Down", "W", "S", "Space", "E", "Escape"}) button(hud, name, 0, 0, 10, 10).keys = {name};
+    float x = 0; // side by side: a key reaches only a button nothing covers
+    for (const char* name : {"Up", "Down", "W", "S", "Space", "E", "Escape"}) button(hud, name, x += 20, 0, 10, 10).keys = {name};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.binding);
         EXPECT_TRUE(send(keyEvent(SDL_KEYDOWN, c.sym, 0, c.place)));
@@ -315,7 +316,8 @@ TEST_F(SdlInput, GamepadButtonsGoByTheirBindingNames) {
         {"DPadUp", SDL_CONTROLLER_BUTTON_DPAD_UP}, {"DPadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
         {"DPadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
     };
-    for (const Case& c : cases) button(hud, c.binding, 0, 0, 10, 10).gamepadButtons = {c.binding};
+    float x = 0;
+    for (const Case& c : cases) button(hud, c.binding, x += 20, 0, 10, 10).gamepadButtons = {c.binding};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.binding);
         EXPECT_TRUE(send(padButton(SDL_CONTROLLERBUTTONDOWN, c.button)));
@@ -329,7 +331,7 @@ TEST_F(SdlInput, GamepadButtonsGoByTheirBindingNames) {
 TEST_F(SdlInput, LeftStickStepsOncePerPush) {
     GameObject& hud = canvas("Hud");
     button(hud, "up", 0, 0, 10, 10).gamepadButtons = {"DPadUp"};
-    button(hud, "down", 0, 0, 10, 10).gamepadButtons = {"DPadDown"};
+    button(hud, "down", 20, 0, 10, 10).gamepadButtons = {"DPadDown"};
     // SDL's y is positive downward; press at 0.6 of full travel, let go below 0.35.
     struct Step {
         Sint16 value;
@@ -355,7 +357,7 @@ TEST_F(SdlInput, LeftStickStepsOncePerPush) {
 TEST_F(SdlInput, ControllersAreOpenedOnArrivalAndClosedOnRemovalPlainJoysticksIgnored) {
     GameObject& hud = canvas("Hud");
     button(hud, "fire", 0, 0, 10, 10).gamepadButtons = {"A"};
-    button(hud, "up", 0, 0, 10, 10).gamepadButtons = {"DPadUp"};
+    button(hud, "up", 20, 0, 10, 10).gamepadButtons = {"DPadUp"};
 
     const int padIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                    SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1, 0);

@@ -62,6 +62,25 @@ TEST_F(UiInput, BlockingPanelStopsPressesAndDragsBelowIt) {
     EXPECT_EQ(take(), (Lines{"fire.First", "fire.Second"}));
 }
 
+TEST_F(UiInput, KeysReachOnlyTheButtonsAFingerCouldReach) {
+    GameObject& hud = canvas("Hud");
+    button(hud, "fire", 100, 100, 200, 200).keys = {"Space"};
+    GameObject& pause = canvas("Pause", 5);
+    Image& panel = element(pause, "Panel", 0, 0, 1920, 1080).addComponent<Image>();
+    panel.blocksPointer = true;
+    button(pause, "resume", 800, 400, 300, 150).keys = {"Space"};
+    auto press = [&] {
+        input().keyDown("Space");
+        frame();
+        input().keyUp("Space");
+        frame();
+        return take();
+    };
+    EXPECT_EQ(press(), (Lines{"resume.First", "resume.Second"})) << "the fire button is under the pause panel";
+    pause.setActive(false);
+    EXPECT_EQ(press(), (Lines{"fire.First", "fire.Second"}));
+}
+
 TEST_F(UiInput, ReleaseAwayFromThePressedButtonCancelsTheClick) {
     GameObject& hud = canvas("Hud");
     Button& b = button(hud, "ok", 100, 100, 200, 100);
@@ -304,7 +323,12 @@ TEST_F(UiInput, SpawnedCopiesOfAWidgetTreeAnswerOnTheirOwn) {
     b.getComponent<Probe>()->label = "b";
     input().keyDown("Return");
     frame();
-    EXPECT_EQ(take(), (Lines{"a.First", "b.First"})) << "each copy calls its own probe; the template calls nothing";
+    EXPECT_EQ(take(), (Lines{"b.First"})) << "the key reaches the copy on top; it calls its own probe";
     tap({960, 540});
-    EXPECT_EQ(take(), (Lines{"b.First"})) << "the later copy is on top";
+    EXPECT_EQ(take(), (Lines{"b.First"})) << "so does a tap";
+    b.setActive(false);
+    input().keyUp("Return");
+    input().keyDown("Return");
+    frame();
+    EXPECT_EQ(take(), (Lines{"a.First"})) << "the other copy calls its own; the template calls nothing";
 }
