@@ -41,7 +41,7 @@ void AutoplayBot::press(const std::string& key) {
 
 bool AutoplayBot::pressButtonFor(const char* method) {
     for (engine::Button* b : world_.findObjectsOfType<engine::Button>()) {
-        if (!b->interactable || b->keys.empty()) continue;
+        if (b->keys.empty() || !world_.ui().reachable(*b)) continue; // only what a player can see and press
         for (const auto& binding : b->onClick)
             if (binding.method == method) {
                 press(b->keys.front());
@@ -111,7 +111,7 @@ void AutoplayBot::playRun() {
     const int lo = -static_cast<int>(std::ceil(-player->minHeight / step));
     const int hi = static_cast<int>(std::ceil(player->maxHeight / step));
     if (hi < lo) return;
-    const int here = static_cast<int>(std::lround((moving ? player->target().y : at.y) / step));
+    const int here = std::clamp(static_cast<int>(std::lround((moving ? player->target().y : at.y) / step)), lo, hi);
 
     // What can be seen: from behind the submarine's nose to the right edge of the view.
     float seeTo = at.x + 20;

@@ -75,7 +75,9 @@ engine::Routine Resume::StartNewScene() {
     if (!scenes.load(scenes.activeIndex())) leaving_ = false;
 }
 
-bool Resume::gameOverShown() const {
+bool Resume::gameOverShown() {
+    // The submarine may be switched on after this started (the chosen one of several).
+    if (!player) player.reset(world().findObjectOfType<Player>());
     const Player* p = player.get();
     const engine::GameObject* panel = p ? p->Death.get() : nullptr;
     return panel && panel->live();

@@ -47,7 +47,7 @@ private:
     void Pause();
     engine::Routine StartScene();
     engine::Routine StartNewScene();
-    bool gameOverShown() const;
+    bool gameOverShown();
 
     engine::Handle<Player> player;
     bool leaving_ = false; // a scene change is on its way

@@ -6,7 +6,9 @@
 #include "game/run/speed.hpp"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 namespace game {
 

@@ -49,7 +49,7 @@ struct GameRun : ::testing::Test {
     engine::Button* button(const char* method) {
         for (engine::Button* b : world->findObjectsOfType<engine::Button>())
             for (const auto& binding : b->onClick)
-                if (binding.method == method && b->interactable) return b;
+                if (binding.method == method && world->ui().reachable(*b)) return b;
         return nullptr;
     }
     // Presses the button's first key for one frame and lets go the next.
@@ -170,7 +170,9 @@ TEST_F(GameRun, InvariantsHoldThroughALongRunOfRandomPresses) {
             lastCounter = nullptr;
             continue;
         }
-        if (counter == lastCounter) ASSERT_GE(counter->score, lastScore) << "the score only grows, frame " << f;
+        if (counter == lastCounter) {
+            ASSERT_GE(counter->score, lastScore) << "the score only grows, frame " << f;
+        }
         lastCounter = counter;
         lastScore = counter->score;
         game::Player& p = player();

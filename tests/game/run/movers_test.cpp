@@ -2,12 +2,17 @@
 #include "../../engine/core/recorder.hpp"
 
 #include "engine/core/template_library.hpp"
+#include "game/enemies/rammers_and_mines.hpp"
 #include "game/register_types.hpp"
 #include "game/run/parallax.hpp"
 #include "game/run/pickup_movers.hpp"
 #include "game/run/speed_controler.hpp"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <utility>
 
 using namespace engine;
 using namespace game;
@@ -108,12 +113,42 @@ TEST_F(RunMovers, SpeedTestRestoresPresetsForLaterCopiesOnly) {
     EXPECT_EQ(kitT.getComponent<Health_skript>()->speed, 10.7f);
 }
 
-TEST(TemplateSlotsTable, HoldsTheThirtyOnePairsInOrder) {
-    EXPECT_STREQ(kTemplateSlots[0].templateField, "chil");
-    EXPECT_STREQ(kTemplateSlots[16].behaviourField, "gren16");
-    EXPECT_STREQ(kTemplateSlots[17].templateField, "bullet");
-    EXPECT_STREQ(kTemplateSlots[30].behaviourField, "money");
-    int fast = 0;
-    for (const auto& s : kTemplateSlots) fast += s.preset == kFastPreset;
-    EXPECT_EQ(fast, 16 + 2 + 2 + 1); // gren1..16, fish3, fish4, pirat1, pirat2, healthhp
+TEST(TemplateSlotsTable, HoldsTheThirtyOnePairsInOrderWithTheirPresets) {
+    struct Row {
+        const char* templ;
+        const char* mover;
+        float preset;
+    };
+    const float slow = 7.0f, fast = 10.7f;
+    const Row rows[] = {
+        {"chil", "gren", slow},           {"chil1", "gren1", fast},         {"chil2", "gren2", fast},
+        {"chil3", "gren3", fast},         {"chil4", "gren4", fast},         {"chil5", "gren5", fast},
+        {"chil6", "gren6", fast},         {"chil7", "gren7", fast},         {"chil8", "gren8", fast},
+        {"chil9", "gren9", fast},         {"chil10", "gren10", fast},       {"chil11", "gren11", fast},
+        {"chil12", "gren12", fast},       {"chil13", "gren13", fast},       {"chil14", "gren14", fast},
+        {"chil15", "gren15", fast},       {"chil16", "gren16", fast},       {"bullet", "bulletscript", slow},
+        {"fugu", "fish", slow},           {"fugu1", "fish1", slow},         {"fugu2", "fish2", slow},
+        {"kus", "fish3", fast},           {"udilshik", "fish4", fast},      {"fastfish", "fish5", slow},
+        {"enemy1", "pirat1", fast},       {"enemy2", "pirat2", fast},       {"fishenemy1", "shark1", slow},
+        {"fishenemy2", "shark2", slow},   {"fishenemy3", "shark3", slow},   {"hp", "healthhp", fast},
+        {"coin", "money", slow},
+    };
+    ASSERT_EQ(std::size(rows), kTemplateSlots.size());
+    for (std::size_t i = 0; i < kTemplateSlots.size(); ++i) {
+        SCOPED_TRACE(rows[i].mover);
+        EXPECT_STREQ(kTemplateSlots[i].templateField, rows[i].templ);
+        EXPECT_STREQ(kTemplateSlots[i].behaviourField, rows[i].mover);
+        EXPECT_EQ(kTemplateSlots[i].preset, rows[i].preset);
+    }
+}
+
+// A slot resolves only a mover whose registered name is its type: a misspelt
+// name would leave the slot empty and its speeds silently unwritten.
+TEST(TemplateSlotsTable, NamesTheMoverTypesAsTheyAreRegistered) {
+    const std::pair<std::size_t, std::string> written[] = {
+        {0, typeOf<Gren>().name},           {1, typeOf<Gren>().name},          {16, typeOf<Gren>().name},
+        {17, typeOf<BulletScript>().name},  {19, typeOf<Fugu_Move>().name},    {23, typeOf<Fish_speed>().name},
+        {29, typeOf<Health_skript>().name}, {30, typeOf<Money_Skript>().name},
+    };
+    for (const auto& [slot, name] : written) EXPECT_EQ(kTemplateSlots[slot].moverType, name) << slot;
 }

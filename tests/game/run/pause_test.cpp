@@ -137,6 +137,20 @@ TEST_F(PauseRun, ThePauseButtonDoesNothingOverTheGameOverPanel) {
     EXPECT_EQ(run.plays(cue::Clik), 0);
 }
 
+TEST_F(PauseRun, TheGuardFindsASubmarineSwitchedOnAfterThePauseStarted) {
+    // The chosen submarine is switched on a moment after the scene starts.
+    player->gameObject().setActive(false);
+    Resume& late = world.createObject("LateControls").addComponent<Resume>();
+    late.pauseMenuUI.reset(pauseMenu);
+    frames(1);
+    player->gameObject().setActive(true);
+    gameOver();
+    frames(1);
+    late.MengerPause();
+    EXPECT_FALSE(late.GameIsPaused);
+    EXPECT_EQ(world.clock().timeScale, 0.0f) << "the finished run stays frozen behind its panel";
+}
+
 struct SceneChangeCase {
     const char* name;
     void (Resume::*press)();

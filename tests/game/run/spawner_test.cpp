@@ -166,8 +166,8 @@ namespace {
 struct StageCase {
     int32_t score;
     const char* wave;
-    float minMetalTime;
-    float interval; // after the spawn
+    float Spawner::*limit; // the limit this stage tests its interval against
+    float interval;        // after the spawn
     std::vector<std::string> changed;
     float delta;
 };
@@ -179,22 +179,23 @@ std::vector<std::string> metal(std::vector<std::string> also) {
 } // namespace
 
 // Entered straight from a fresh run, so only the first stage's guard matches.
-// Every limit is set so the stage's test holds; speeds start at 7 (the first
-// stage's preset writes 7 again).
+// Only the stage's own limit lets its test hold; the other two equal the
+// interval, so a stage that tested the wrong limit would change nothing.
+// Speeds start at 7 (the first stage's preset writes 7 again).
 TEST(SpawnerStages, EachStageChangesItsIntervalAndExactlyItsListedSpeeds) {
+    const auto minTime = &Spawner::minTime, minMetal = &Spawner::minMetalTime, minFinal = &Spawner::minFinalTime;
     const StageCase cases[] = {
-        {0, "Star", 1, 2.75f, {"money", "gren", "bulletscript"}, 0.1f},
-        {201, "Metal", 3, 2.25f, metal({"money", "bulletscript"}), -0.1f},
-        {401, "Fugu", 1, 1.75f, {"money", "fish", "fish1", "fish2", "bulletscript"}, 0.1f},
-        {601, "Kus", 1, 1.75f, {"money", "fish3", "bulletscript"}, -0.1f},
-        {801, "Metal", 3, 2.25f, metal({"money", "bulletscript"}), 0.1f},
-        {1001, "Angler", 1, 1.75f, {"money", "fish4", "bulletscript"}, -0.1f},
-        {1201, "FishSpeed", 3, 2.25f, {"fish5", "money", "bulletscript"}, 0.1f},
-        {1401, "Pirate", 1, 1.75f, {"pirat1", "pirat2", "money", "bulletscript"}, -0.1f},
-        {1601, "Shark", 3, 2.25f, {"shark1", "shark2", "shark3", "money", "bulletscript"}, 0.1f},
-        // The interval equals minMetalTime here: only a test against minTime passes.
-        {1801, "Metal", 2, 1.75f, metal({"money", "bulletscript"}), 0.1f},
-        {2431, "Final", 1, 1.75f,
+        {0, "Star", minTime, 2.75f, {"money", "gren", "bulletscript"}, 0.1f},
+        {201, "Metal", minMetal, 2.25f, metal({"money", "bulletscript"}), -0.1f},
+        {401, "Fugu", minTime, 1.75f, {"money", "fish", "fish1", "fish2", "bulletscript"}, 0.1f},
+        {601, "Kus", minMetal, 1.75f, {"money", "fish3", "bulletscript"}, -0.1f},
+        {801, "Metal", minMetal, 2.25f, metal({"money", "bulletscript"}), 0.1f},
+        {1001, "Angler", minMetal, 1.75f, {"money", "fish4", "bulletscript"}, -0.1f},
+        {1201, "FishSpeed", minMetal, 2.25f, {"fish5", "money", "bulletscript"}, 0.1f},
+        {1401, "Pirate", minMetal, 1.75f, {"pirat1", "pirat2", "money", "bulletscript"}, -0.1f},
+        {1601, "Shark", minMetal, 2.25f, {"shark1", "shark2", "shark3", "money", "bulletscript"}, 0.1f},
+        {1801, "Metal", minTime, 1.75f, metal({"money", "bulletscript"}), 0.1f},
+        {2431, "Final", minFinal, 1.75f,
          {"gren", "bulletscript", "money", "fish", "fish1", "fish2", "fish3", "fish4", "fish5", "pirat1", "pirat2",
           "shark1", "shark2", "shark3", "healthhp"},
          0.13f},
@@ -202,9 +203,9 @@ TEST(SpawnerStages, EachStageChangesItsIntervalAndExactlyItsListedSpeeds) {
     for (const StageCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "score " << c.score);
         Director d(7);
-        d.director->minTime = 1;
-        d.director->minFinalTime = 1;
-        d.director->minMetalTime = c.minMetalTime;
+        const float seen = c.score <= 200 ? 3.0f : d.director->startTimeBtwSpawn; // the first stage's preset is 3
+        for (float Spawner::*limit : {minTime, minMetal, minFinal}) d.director->*limit = seen;
+        d.director->*c.limit = c.interval < seen ? seen - 1 : seen + 1;
         d.at(c.score);
         ASSERT_EQ(d.waves(c.wave), 1);
         EXPECT_FLOAT_EQ(d.director->startTimeBtwSpawn, c.interval);
