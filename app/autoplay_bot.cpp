@@ -23,6 +23,8 @@ constexpr float kNever = std::numeric_limits<float>::infinity();
 constexpr float kLaneReach = 0.75f;   // an object this close to a lane's centre is in it (either side of a gap)
 constexpr float kBehind = 0.7f;       // objects this far behind the submarine's nose still matter
 constexpr float kStepSeconds = 0.2f;  // about how long one lane step takes
+// Frames between two looks at the lanes: a decent player's reaction time, 0.2 to 0.3 s.
+constexpr int kReactionFrames[2] = {12, 18};
 
 struct Lane {
     float threat = kNever; // seconds until the first hazard reaches the submarine
@@ -59,7 +61,7 @@ void AutoplayBot::beforeFrame() {
     }
     if (handlePanels()) return;
     if (--thinkIn_ > 0) return;
-    thinkIn_ = std::uniform_int_distribution<int>(2, 5)(rng_); // a human-like reaction time
+    thinkIn_ = std::uniform_int_distribution<int>(kReactionFrames[0], kReactionFrames[1])(rng_);
     playRun();
 }
 

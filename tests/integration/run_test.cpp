@@ -5,6 +5,7 @@
 #include "app/game_world.hpp"
 #include "app/headless_runner.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/core/template_library.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/services/scene_manager.hpp"
 #include "engine/store/settings_store.hpp"
@@ -20,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 using namespace hadal;
@@ -179,5 +184,29 @@ TEST_F(GameRun, InvariantsHoldThroughALongRunOfRandomPresses) {
         ASSERT_LE(p.health, p.numOfHearts) << "frame " << f;
         ASSERT_TRUE(timeScale() == 0 || timeScale() == 1) << "frame " << f;
         ASSERT_LT(world->liveObjectCount(), 2000u) << "spawned things remove themselves, frame " << f;
+    }
+}
+
+TEST(HazardTemplates, KeepTheirLaneAllTheWayToTheSubmarine) {
+    // Idle animations turn a hazard's sprite, never the object that moves
+    // along its own axes: a turned mover would drift into the next lane.
+    GameWorldSetup s;
+    s.assetsDir = defaultAssetsDir();
+    s.captureLog = true;
+    auto world = makeGameWorld(s);
+    std::vector<std::string> paths = {"hazards/fast_fish", "hazards/drifting_puffer"};
+    for (int i = 0; i <= 16; ++i) paths.push_back(fmt::format("hazards/mine_{:02d}", i));
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        engine::GameObject& hazard = world->spawn(world->templates().get(path), engine::Vec2{16.5f, 1.5f});
+        float worst = 0;
+        for (int f = 0; f < 60 * 10 && hazard.live() && hazard.position().x > 0; ++f) {
+            world->frame(kHeadlessFrame);
+            worst = std::max(worst, std::fabs(hazard.position().y - 1.5f));
+        }
+        EXPECT_LE(hazard.position().x, 0.0f) << "it reaches the submarine's column";
+        EXPECT_LT(worst, 0.15f) << "a lane is 1.5 high";
+        world->remove(hazard);
+        world->frame(kHeadlessFrame);
     }
 }
