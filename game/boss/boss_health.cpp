@@ -55,10 +55,15 @@ void Boss_Enemy::onStart() {
     health = MaxHitpoints;
     if (HealthBarBeheviar* bar = Healthbar.get())
         bar->SetHealth(static_cast<float>(MaxHitpoints), static_cast<float>(MaxHitpoints));
+    else
+        world().log().errorf("Boss_Enemy on '{}': Healthbar is not set; its hits show on no bar", gameObject().path());
     animatorBoss.reset(gameObject().getComponentInParent<engine::Animator>());
     scoremeneger.reset(world().findObjectOfType<ScoreMeneger>());
     engine::GameObject* bar = chil.get();
     gren.reset(bar ? bar->getComponent<Sliderman>() : nullptr);
+    if (!gren)
+        world().log().errorf("Boss_Enemy on '{}': chil is not set or holds no Sliderman; the bar does not shake on hits",
+                             gameObject().path());
 }
 
 void Boss_Enemy::TakeDamage(int32_t damage) {

@@ -248,9 +248,6 @@ TEST(BossFields, LoadUnderTheirDesignerNames) {
             "sliderrr": { "object": "Bar" } } ] }
     ] })");
     RunWorld run(assets.options());
-    run.world.types().add<Boss_Enemy>();
-    run.world.types().add<HealthBarBeheviar>();
-    run.world.types().add<Sliderman>();
     run.world.loadSceneFile(assets.options().assetsRoot / "scenes/Boss.json", "Boss");
     GameObject* barObject = run.world.findByName("Bar");
     auto* b = run.world.findByName("Boss")->getComponent<Boss_Enemy>();
@@ -267,8 +264,21 @@ TEST(BossFields, LoadUnderTheirDesignerNames) {
     EXPECT_EQ(hb->Slider.get(), barObject->getComponent<Slider>());
     EXPECT_EQ(hb->Hight, (Color{0, 1, 0, 1}));
     run.frames(1);
+    EXPECT_FALSE(run.world.log().contains("Boss_Enemy on")) << "a complete boss reports nothing";
     EXPECT_EQ(b->health, 150) << "full from the start";
     EXPECT_EQ(b->gren.get(), barObject->getComponent<Sliderman>());
     EXPECT_EQ(barObject->callMethod("AnimationSlider"), 1);
     EXPECT_EQ(run.world.findByName("Boss")->callMethod("Die"), 1);
+}
+
+TEST(BossSetup, AMissingBarOrSlidermanIsReportedAndHitsStillCount) {
+    RunWorld run;
+    auto& boss = run.world.createObject("Boss").addComponent<Boss_Enemy>();
+    boss.MaxHitpoints = 30;
+    boss.chil.reset(&run.world.createObject("BarWithoutSliderman"));
+    run.frames(1);
+    EXPECT_TRUE(run.world.log().contains("Healthbar is not set"));
+    EXPECT_TRUE(run.world.log().contains("chil is not set or holds no Sliderman"));
+    boss.TakeDamage(12);
+    EXPECT_EQ(boss.health, 18);
 }

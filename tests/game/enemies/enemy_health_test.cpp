@@ -172,9 +172,6 @@ TEST(EnemyFields, LoadUnderTheirDesignerNames) {
       { "name": "Plain", "components": [ { "type": "Enemy" } ] }
     ] })");
     RunWorld run(assets.options());
-    run.world.types().add<Enemy>();
-    run.world.types().add<Health>();
-    run.world.types().add<HealthBarBeheviar>();
     run.world.loadSceneFile(assets.options().assetsRoot / "scenes/Enemies.json", "Enemies");
 
     auto* shark = run.world.findByName("Shark")->getComponent<Enemy>();

@@ -387,10 +387,6 @@ TEST(RammerFields, LoadUnderTheirDesignerNames) {
       { "name": "Plain", "components": [ { "type": "Gren" } ] }
     ] })");
     RunWorld run(assets.options());
-    run.world.types().add<Fish_speed>();
-    run.world.types().add<Gren>();
-    run.world.types().add<Fugu_Move>();
-    run.world.types().add<Trigger_speed>();
     run.world.loadSceneFile(assets.options().assetsRoot / "scenes/Hazards.json", "Hazards");
 
     auto* fish = run.world.findByName("Fish")->getComponent<Fish_speed>();
