@@ -45,10 +45,17 @@ void BM_BusyFrame(benchmark::State& state) {
     auto world = gameWorld(7);
     HeldStage stage(*world, 0);
     for (int i = 0; i < 60; ++i) stage.frame(); // the submarine starts and switches the director on
+    // Walk through the stages before it, so each preset runs as in a real run.
+    for (int32_t start : {201, 401, 601, 801, 1001, 1201, 1401, 1601, 1801, 2001, 2431}) {
+        if (start > band) break;
+        stage.band = start;
+        for (int i = 0; i < 30; ++i) stage.frame();
+    }
     stage.band = band;
     auto* spawner = world->findObjectOfType<game::Spawner>();
-    // Fill the field; the final stage runs until its interval reaches its limit.
-    for (int i = 0; i < 600 || (band > 2430 && spawner && spawner->startTimeBtwSpawn > spawner->minFinalTime &&
+    // Fill the field (the mine stages are at their densest just after their
+    // preset); the final stage runs until its interval reaches its limit.
+    for (int i = 0; i < 240 || (band > 2430 && spawner && spawner->startTimeBtwSpawn > spawner->minFinalTime &&
                                  i < 60 * 600);
          ++i)
         stage.frame();
