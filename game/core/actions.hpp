@@ -18,6 +18,11 @@ namespace game {
 using Template = engine::Handle<engine::GameObject>;
 using VariantList = std::vector<Template>;
 
+// Switches a referenced object on or off; a reference to nothing is skipped.
+inline void show(const engine::Handle<engine::GameObject>& object, bool on) {
+    if (engine::GameObject* o = object.get()) o->setActive(on);
+}
+
 // Plays the audio source of the live object named `cue` from its start; a missing cue plays nothing.
 void playCue(engine::World& world, const std::string& cue);
 void stopCue(engine::World& world, const std::string& cue);

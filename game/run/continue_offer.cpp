@@ -5,16 +5,11 @@
 #include "engine/services/log.hpp"
 #include "engine/services/scene_manager.hpp"
 #include "game/arsenal/destroy_all.hpp"
+#include "game/core/actions.hpp"
 #include "game/run/pause.hpp"
 #include "game/run/player.hpp"
 
 namespace game {
-
-namespace {
-void show(const engine::Handle<engine::GameObject>& o, bool on) {
-    if (engine::GameObject* g = o.get()) g->setActive(on);
-}
-} // namespace
 
 void ImageTimer::onStart() {
     // The game identifier is a build setting, so a new account needs no code change.

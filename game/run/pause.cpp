@@ -13,12 +13,6 @@
 
 namespace game {
 
-namespace {
-void show(const engine::Handle<engine::GameObject>& o, bool on) {
-    if (engine::GameObject* g = o.get()) g->setActive(on);
-}
-} // namespace
-
 void Resume::onStart() { player.reset(world().findObjectOfType<Player>()); }
 
 void Resume::eachFrame() {
