@@ -4,6 +4,8 @@
 #include "../../support/temp_dir.hpp"
 
 #include <fmt/format.h>
+#include "../../support/case_name.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -347,12 +349,7 @@ TEST_P(BadDefinitions, NameFileAndPath) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Synthesiser, BadDefinitions, ::testing::ValuesIn(kBadSounds), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& c : n)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Synthesiser, BadDefinitions, ::testing::ValuesIn(kBadSounds), testing_support::ByName());
 
 TEST(Synthesiser, UnknownWaveMessageListsTheWaves) {
     try {

@@ -4,6 +4,8 @@
 
 #include "engine/core/template_library.hpp"
 
+#include "../../support/case_name.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,12 +64,7 @@ TEST_P(AssetErrors, NameFileAndPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AssetErrors, ::testing::ValuesIn(kBadAssets),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+                         testing_support::ByName());
 
 TEST(TemplateLibrary, AGoodTemplateStillLoadsAfterABadOne) {
     World world(testing_support::testOptions("bad_assets"));

@@ -11,6 +11,8 @@
 
 #include "engine/services/log.hpp"
 
+#include "../../support/case_name.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,11 +22,6 @@ using namespace game;
 
 namespace {
 
-std::string caseName(std::string n) {
-    for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-}
 
 struct BulletFixture : ::testing::Test {
     BulletFixture() {
@@ -87,7 +84,7 @@ TEST_P(BulletFlight, VelocityIsTheSpawnRotationsRightAxisTimesSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bullet, BulletFlight, ::testing::ValuesIn(kFlightCases),
-                         [](const auto& i) { return caseName(i.param.name); });
+                         testing_support::ByName());
 
 TEST_F(BulletFixture, FrozenTimeLeavesASpawnedBulletInPlace) {
     rw.world.clock().timeScale = 0;
@@ -169,7 +166,7 @@ TEST_P(BulletHit, HitsGearAndBossOnlyAndScoresPerHit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bullet, BulletHit, ::testing::ValuesIn(kHitCases),
-                         [](const auto& i) { return caseName(i.param.name); });
+                         testing_support::ByName());
 
 TEST_F(BulletFixture, TurnedBulletsBoomIsUnturned) {
     GameObject& target = rw.object("Target", {0, 0}, tag::Gear, {2, 2}, false);

@@ -10,6 +10,8 @@
 
 #include "engine/services/log.hpp"
 
+#include "../../support/case_name.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -127,12 +129,7 @@ TEST_P(GunCooldown, PressesCountDownAndNeverFireWhileCoolingDown) {
     EXPECT_EQ(gun->currentAmmo, c.fires ? 1 : 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gun, GunCooldown, ::testing::ValuesIn(kCooldownCases), [](const auto& i) {
-    std::string n = i.param.name;
-    for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Gun, GunCooldown, ::testing::ValuesIn(kCooldownCases), testing_support::ByName());
 
 TEST_F(GunFixture, EmptyMagazineDoesNothingOnEitherPath) {
     gun->currentAmmo = 0;
@@ -242,12 +239,7 @@ TEST_P(GunRefill, EachPickupPlaysItsCueAndIsConsumed) {
     EXPECT_EQ(label(), " / " + std::to_string(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Gun, GunRefill, ::testing::ValuesIn(kRefillCases), [](const auto& i) {
-    std::string n = i.param.name;
-    for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Gun, GunRefill, ::testing::ValuesIn(kRefillCases), testing_support::ByName());
 
 TEST_F(GunFixture, OtherObjectsTouchingTheSubmarineAreNotPickedUp) {
     rw.object("Coin", {0.3f, 0}, "Untagged", {0.5f, 0.5f}, false).addComponent<Money_Skript>();

@@ -3,6 +3,8 @@
 
 #include "game/arsenal/spawn_markers.hpp"
 
+#include "../../support/case_name.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -101,12 +103,7 @@ TEST_P(MarkerDestroy, RemovesItsObjectAndChildrenAfterDestroyTimeOfGameTime) {
     EXPECT_FALSE(glow) << "children go with it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Marker, MarkerDestroy, ::testing::ValuesIn(kDestroyCases), [](const auto& i) {
-    std::string n = i.param.name;
-    for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Marker, MarkerDestroy, ::testing::ValuesIn(kDestroyCases), testing_support::ByName());
 
 TEST(MarkerDestroyAmmo, IsCallableByNameAndRemovesAtTheEndOfTheFrame) {
     testing_support::RunWorld rw;

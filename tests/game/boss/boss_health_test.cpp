@@ -9,6 +9,8 @@
 #include "game/core/cues.hpp"
 #include "game/run/score_meneger.hpp"
 
+#include "../../support/case_name.hpp"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -165,12 +167,7 @@ TEST_P(BossBar, ShowsBelowFullAndTintsByTheNormalizedValue) {
     expectColor(face->color, blendAt(c.value / c.maxHealth));
 }
 
-INSTANTIATE_TEST_SUITE_P(Boss, BossBar, ::testing::ValuesIn(kBarCases), [](const auto& i) {
-    std::string n = i.param.name;
-    for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Boss, BossBar, ::testing::ValuesIn(kBarCases), testing_support::ByName());
 
 struct StageCase {
     const char* name;
@@ -204,12 +201,7 @@ TEST_P(BossStage, FollowsTheHealthLeftAfterTheHit) {
     EXPECT_EQ(barRoot->activeSelf(), !c.dead) << "the bar goes at death";
 }
 
-INSTANTIATE_TEST_SUITE_P(Boss, BossStage, ::testing::ValuesIn(kStageCases), [](const auto& i) {
-    std::string n = i.param.name;
-    for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Boss, BossStage, ::testing::ValuesIn(kStageCases), testing_support::ByName());
 
 TEST_F(BossWorld, TheDeathAnimationCallsDieOnceForFiveHundredAndAnExplosionAtDeadPoint) {
     boss->TakeDamage(100);

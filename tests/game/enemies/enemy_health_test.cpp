@@ -7,6 +7,8 @@
 #include "engine/ui/slider.hpp"
 #include "game/enemies/enemy_health.hpp"
 
+#include "../../support/case_name.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -92,12 +94,7 @@ TEST_P(EnemyTakeDamage, DiesExactlyAtZeroOrBelow) {
     EXPECT_EQ(run.count("Enemy"), c.dies ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Enemy, EnemyTakeDamage, ::testing::ValuesIn(kDamageCases), [](const auto& i) {
-    std::string n = i.param.name;
-    for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Enemy, EnemyTakeDamage, ::testing::ValuesIn(kDamageCases), testing_support::ByName());
 
 TEST_F(EnemyWorld, EnemyTwoHitsInOneFrameGiveTwoExplosionsAtDeadPoint) {
     Enemy& e = enemy<Enemy>();

@@ -7,6 +7,8 @@
 #include "game/enemies/rammers_and_mines.hpp"
 #include "game/run/player.hpp"
 
+#include "../../support/case_name.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -159,12 +161,7 @@ private:
     }
 };
 
-std::string caseName(const std::string& s) {
-    std::string n = s;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n.empty() ? "empty" : n;
-}
+using testing_support::caseName;
 
 } // namespace
 
@@ -197,7 +194,7 @@ TEST_P(RammerStrike, RunsItsStepsInItsOrderOnceAndGoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rammer, RammerStrike, ::testing::ValuesIn(kMembers),
-                         [](const auto& i) { return caseName(i.param.name); });
+                         testing_support::ByName());
 
 class RammerOtherTags : public ::testing::TestWithParam<const char*> {};
 

@@ -24,30 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A build whose scenes each hold one object named "<scene>Marker", so a test
-// sees which scene is loaded; written to a temporary folder.
-WorldOptions writeBuild(const testing_support::TempDir& dir, const std::vector<std::string>& scenes) {
-    const fs::path root = dir.path();
-    fs::create_directories(root / "scenes");
-    fs::create_directories(root / "sounds");
-    fs::copy_file(fs::path(HADAL_TEST_FIXTURES) / "core_assets/sounds/blip.json", root / "sounds/blip.json");
-    std::string order;
-    for (const auto& s : scenes) {
-        order += (order.empty() ? "\"" : ", \"") + s + "\"";
-        std::ofstream(root / ("scenes/" + s + ".json")) << R"({ "objects": [ { "name": ")" << s << R"(Marker" } ] })";
-    }
-    std::ofstream(root / "build.json") << R"({ "scenes": [)" << order << R"(], "adsGameId": "1234567" })";
-    WorldOptions o;
-    o.assetsRoot = root;
-    o.captureLog = true;
-    return o;
-}
-
 // The menu scene loaded from a build, with the click cue and a Mein_Menu on top.
 class MenuRun : public ::testing::Test {
 public:
     explicit MenuRun(std::vector<std::string> scenes = {"Mein_Menu", "Game", "Garage"})
-        : run(writeBuild(dir, scenes)), world(run.world) {
+        : run(testing_support::writeBuild(dir, scenes)), world(run.world) {
         world.loadSceneNow(world.scenes().indexOf("Mein_Menu"));
         run.cue(cue::Clik);
         menu = &world.createObject("Menu").addComponent<Mein_Menu>();
@@ -147,7 +128,7 @@ TEST_F(MenuInTheMiddle, AShopMissingFromTheBuildIsLoggedAndTheMenuStays) {
 // A button of the game scene that returns to the menu, which sits second in the build.
 class BackToMenu : public ::testing::Test {
 public:
-    BackToMenu() : run(writeBuild(dir, {"Splash", "Mein_Menu", "Game"})), world(run.world) {
+    BackToMenu() : run(testing_support::writeBuild(dir, {"Splash", "Mein_Menu", "Game"})), world(run.world) {
         world.loadSceneNow(2);
         run.cue(cue::Clik);
         back = &world.createObject("Back").addComponent<Back_To_Manu>();

@@ -22,11 +22,7 @@ using namespace game;
 
 namespace {
 
-GameObject& inactive(World& world, const std::string& name) {
-    auto o = std::make_unique<GameObject>(name);
-    o->setActive(false);
-    return world.addToScene(std::move(o));
-}
+using testing_support::inactive;
 
 // The panel holds the ring with the ImageTimer and the offer it shows; the
 // field holds two live shootable mines, a sleeping one and a coin.

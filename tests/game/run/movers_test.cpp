@@ -8,6 +8,8 @@
 #include "game/run/pickup_movers.hpp"
 #include "game/run/speed_controler.hpp"
 
+#include "../../support/case_name.hpp"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -55,12 +57,7 @@ TEST_P(PickupMovers, MoveAlongTheirOwnAxes) {
     EXPECT_NEAR(o.position().y, c.expected.y, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PickupMovers, ::testing::ValuesIn(kMoverCases), [](const auto& i) {
-    std::string n = i.param.name;
-    for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, PickupMovers, ::testing::ValuesIn(kMoverCases), testing_support::ByName());
 
 TEST_F(RunMovers, NothingMovesWhileFrozen) {
     GameObject& kit = world.createObject("Kit");

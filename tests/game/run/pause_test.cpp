@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,36 +24,12 @@ using namespace game;
 
 namespace {
 
-// A build of two scenes, menu first and the game after it, written to a
-// temporary folder so that loads by name and by index can be watched.
-void writeBuild(const std::filesystem::path& root) {
-    std::filesystem::create_directories(root / "scenes");
-    std::filesystem::create_directories(root / "sounds");
-    std::filesystem::copy_file(std::filesystem::path(HADAL_TEST_FIXTURES) / "core_assets/sounds/blip.json",
-                               root / "sounds/blip.json");
-    std::ofstream(root / "build.json") << R"({ "scenes": ["Mein_Menu", "Game"], "adsGameId": "1234567" })";
-    std::ofstream(root / "scenes/Mein_Menu.json") << R"({ "objects": [ { "name": "MenuMarker" } ] })";
-    std::ofstream(root / "scenes/Game.json") << R"({ "objects": [ { "name": "GameMarker" } ] })";
-}
-
-WorldOptions buildOptions(const testing_support::TempDir& dir) {
-    writeBuild(dir.path());
-    WorldOptions o;
-    o.assetsRoot = dir.path();
-    o.captureLog = true;
-    return o;
-}
-
-GameObject& inactive(World& world, const std::string& name) {
-    auto o = std::make_unique<GameObject>(name);
-    o->setActive(false);
-    return world.addToScene(std::move(o));
-}
+using testing_support::inactive;
 
 // The game scene with the controls of a run built by hand on top of it.
 class PauseRun : public ::testing::Test {
 public:
-    PauseRun() : run(buildOptions(dir)), world(run.world) {
+    PauseRun() : run(testing_support::writeBuild(dir, {"Mein_Menu", "Game"})), world(run.world) {
         world.loadSceneNow(1);
         run.cue(cue::Clik);
         pauseMenu = &inactive(world, "PauseMenu");
@@ -179,7 +153,7 @@ TEST_P(PauseSceneChange, WaitsTimerSecondsOfRunningTimeThenLoads) {
     EXPECT_EQ(world.scene().name, c.loaded);
     EXPECT_EQ(world.scenes().activeIndex(), c.loadedIndex);
     EXPECT_EQ(world.findByName("Controls"), nullptr) << "the scene was replaced";
-    EXPECT_NE(world.findByName(c.loadedIndex == 0 ? "MenuMarker" : "GameMarker"), nullptr);
+    EXPECT_NE(world.findByName(c.loadedIndex == 0 ? "Mein_MenuMarker" : "GameMarker"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,6 +12,8 @@
 #include "game/run/score_meneger.hpp"
 #include "game/run/touch.hpp"
 
+#include "../../support/case_name.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -36,13 +38,6 @@ constexpr const char* kSubmarineController = R"({
   ]
 })";
 
-template <class P>
-std::string caseName(const ::testing::TestParamInfo<P>& i) {
-    std::string n = i.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-}
 
 class PlayerTest : public ::testing::Test {
 protected:
@@ -149,7 +144,7 @@ TEST_P(PlayerLane, StepsWithinTheLimitsAndAlwaysClicks) {
     EXPECT_EQ(run.shaking(), c.accepted) << "only an accepted step shakes the camera";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerLane, ::testing::ValuesIn(kLaneCases), caseName<LaneCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerLane, ::testing::ValuesIn(kLaneCases), testing_support::ByName());
 
 TEST_F(PlayerTest, SecondPressIsMeasuredFromWhereTheSubmarineIs) {
     player->Yincerement = 2;
@@ -220,7 +215,7 @@ TEST_P(PlayerHearts, ShowHealthAndHideBeyondCapacity) {
     EXPECT_EQ(drawn(), c.drawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerHearts, ::testing::ValuesIn(kHeartCases), caseName<HeartCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerHearts, ::testing::ValuesIn(kHeartCases), testing_support::ByName());
 
 TEST_F(PlayerTest, DieIsSetAtZeroClearedFromTwoAndKeptAtExactlyOne) {
     addHearts(3);
@@ -279,7 +274,7 @@ TEST_P(PlayerRepairKit, PlaysPickUpAndIsConsumed) {
     EXPECT_EQ(run.count("Kit"), 0) << "the kit is removed at once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerRepairKit, ::testing::ValuesIn(kKitCases), caseName<KitCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerRepairKit, ::testing::ValuesIn(kKitCases), testing_support::ByName());
 
 TEST_F(PlayerTest, OtherObjectsTouchingTheSubmarineAreLeftAlone) {
     GameObject& coin = run.object("Coin", {-4, 0}, "", {0.5f, 0.5f}, false);
@@ -356,7 +351,7 @@ TEST_P(PlayerBestScore, GameOverRecordsTheBestAndStopsTheRun) {
     EXPECT_FALSE(anim->getBool("Die"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerBestScore, ::testing::ValuesIn(kScoreCases), caseName<ScoreCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerBestScore, ::testing::ValuesIn(kScoreCases), testing_support::ByName());
 
 TEST_F(PlayerGameOver, TheNewBestReachesTheFileAtOnce) {
     const std::string file = (dir / "settings.db").string();
@@ -405,7 +400,7 @@ TEST_P(PlayerDying, TheDeathAnimationEndsTheRunUnlessHealthReturns) {
     EXPECT_EQ(run.world.store().getInt(key::Score), c.bestWritten ? 40 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlayerDying, ::testing::ValuesIn(kDyingCases), caseName<DyingCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerDying, ::testing::ValuesIn(kDyingCases), testing_support::ByName());
 
 // --- start -----------------------------------------------------------------------
 

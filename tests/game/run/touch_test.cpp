@@ -5,6 +5,8 @@
 #include "game/run/player.hpp"
 #include "game/run/touch.hpp"
 
+#include "../../support/case_name.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -96,12 +98,7 @@ TEST_P(TouchSwipe, StepsTheSubmarineOnlyForItsOwnKindOfSwipe) {
     EXPECT_EQ(run.plays(cue::Move), c.expected == Step::None ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TouchSwipe, ::testing::ValuesIn(kSwipeCases), [](const auto& i) {
-    std::string n = i.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, TouchSwipe, ::testing::ValuesIn(kSwipeCases), testing_support::ByName());
 
 TEST_F(TouchTest, BothAreasFindTheSubmarine) {
     EXPECT_EQ(swipe->foundPlayer(), player);

@@ -51,6 +51,33 @@ private:
     TempDir dir_;
 };
 
+// A build whose scenes each hold one object named "<scene>Marker", so a test
+// sees which scene is loaded; written to a temporary folder.
+inline engine::WorldOptions writeBuild(const TempDir& dir, const std::vector<std::string>& scenes) {
+    namespace fs = std::filesystem;
+    const fs::path root = dir.path();
+    fs::create_directories(root / "scenes");
+    fs::create_directories(root / "sounds");
+    fs::copy_file(fs::path(HADAL_TEST_FIXTURES) / "core_assets/sounds/blip.json", root / "sounds/blip.json");
+    std::string order;
+    for (const auto& s : scenes) {
+        order += (order.empty() ? "\"" : ", \"") + s + "\"";
+        std::ofstream(root / ("scenes/" + s + ".json")) << R"({ "objects": [ { "name": ")" << s << R"(Marker" } ] })";
+    }
+    std::ofstream(root / "build.json") << R"({ "scenes": [)" << order << R"(], "adsGameId": "1234567" })";
+    engine::WorldOptions o;
+    o.assetsRoot = root;
+    o.captureLog = true;
+    return o;
+}
+
+// A root object that starts switched off (a panel until it is shown).
+inline engine::GameObject& inactive(engine::World& world, const std::string& name) {
+    auto o = std::make_unique<engine::GameObject>(name);
+    o->setActive(false);
+    return world.addToScene(std::move(o));
+}
+
 class RunWorld {
 public:
     explicit RunWorld(const std::string& fixture = "core_assets") : world(testOptions(fixture)) { prepare(); }
