@@ -43,14 +43,19 @@ void AutoplayBot::press(const std::string& key) {
 
 bool AutoplayBot::pressButtonFor(const char* method) {
     for (engine::Button* b : world_.findObjectsOfType<engine::Button>()) {
-        if (b->keys.empty() || !world_.ui().reachable(*b)) continue; // only what a player can see and press
+        if (b->keys.empty()) continue;
         for (const auto& binding : b->onClick)
-            if (binding.method == method) {
+            if (binding.method == method && world_.ui().reachable(*b)) { // only what a player can see and press
                 press(b->keys.front());
                 return true;
             }
     }
     return false;
+}
+
+game::Player* AutoplayBot::player() {
+    if (!player_) player_.reset(world_.findObjectOfType<game::Player>()); // none again after a scene load
+    return player_.get();
 }
 
 void AutoplayBot::beforeFrame() {
@@ -68,7 +73,7 @@ void AutoplayBot::beforeFrame() {
 bool AutoplayBot::handlePanels() {
     if (panelWait_ > 0) { // give a menu press time to act, as a person waits for the screen to change
         --panelWait_;
-        if (!world_.findObjectOfType<game::Player>() || world_.clock().timeScale == 0) return true;
+        if (!player() || world_.clock().timeScale == 0) return true;
     }
     const int before = stats_.presses;
     const bool handled = handlePanelsNow();
@@ -77,9 +82,8 @@ bool AutoplayBot::handlePanels() {
 }
 
 bool AutoplayBot::handlePanelsNow() {
-    game::Player* player = world_.findObjectOfType<game::Player>();
-    if (!player) return pressButtonFor("SceneGame"); // the menu: start a run
-    engine::GameObject* death = player->Death.get();
+    if (!player()) return pressButtonFor("SceneGame"); // the menu: start a run
+    engine::GameObject* death = player()->Death.get();
     if (death && death->live()) {
         if (!sawGameOver_) {
             sawGameOver_ = true;
@@ -97,7 +101,8 @@ bool AutoplayBot::handlePanelsNow() {
         return true;
     }
     sawGameOver_ = false;
-    if (auto* resume = world_.findObjectOfType<game::Resume>(); resume && resume->GameIsPaused) {
+    if (!resume_) resume_.reset(world_.findObjectOfType<game::Resume>());
+    if (const game::Resume* resume = resume_.get(); resume && resume->GameIsPaused) {
         pressButtonFor("MengerPause"); // the continue leaves the game paused
         return true;
     }
@@ -105,7 +110,7 @@ bool AutoplayBot::handlePanelsNow() {
 }
 
 void AutoplayBot::playRun() {
-    game::Player* player = world_.findObjectOfType<game::Player>();
+    game::Player* player = this->player();
     if (!player || player->Yincerement <= 0 || world_.clock().timeScale == 0) return;
     const float step = player->Yincerement;
     const engine::Vec2 at = player->gameObject().position();

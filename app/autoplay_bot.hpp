@@ -3,11 +3,17 @@
 // on-screen buttons' bindings. It looks at what is on screen (hazards and
 // pickups coming down each lane, its hearts and cartridges, the panels) and
 // never touches game state. Seeded, so a run can be repeated.
+#include "engine/core/handle.hpp"
 #include "engine/core/world.hpp"
 
 #include <cstdint>
 #include <random>
 #include <string>
+
+namespace game {
+class Player;
+class Resume;
+} // namespace game
 
 namespace hadal {
 
@@ -38,7 +44,10 @@ private:
     // Presses the first key bound to a live button that calls `method`; false when there is none.
     bool pressButtonFor(const char* method);
     void press(const std::string& key);
+    game::Player* player(); // the live submarine, looked up again after a scene load
 
+    engine::Handle<game::Player> player_;
+    engine::Handle<game::Resume> resume_;
     engine::World& world_;
     std::mt19937 rng_;
     std::string held_;    // the key pressed last frame, released this frame

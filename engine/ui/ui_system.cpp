@@ -92,10 +92,11 @@ std::vector<RectTransform*> UiSystem::drawOrder() const {
     return out;
 }
 
-UiSystem::Hit UiSystem::hitTest(Vec2 point) const {
+UiSystem::Hit UiSystem::hitTest(Vec2 point) const { return hitTest(point, drawOrder()); }
+
+UiSystem::Hit UiSystem::hitTest(Vec2 point, const std::vector<RectTransform*>& order) const {
     Hit hit;
     bool pressFound = false, dragFound = false;
-    const std::vector<RectTransform*> order = drawOrder();
     for (auto it = order.rbegin(); it != order.rend() && !(pressFound && dragFound); ++it) {
         if (!(*it)->contains(point)) continue;
         GameObject& o = (*it)->gameObject();
@@ -216,22 +217,27 @@ void UiSystem::sendDrag(bool begin, Vec2 point, Vec2 delta) {
         if (Behaviour* b = h.get(); b && b->type().has(HookDrag) && b->isActiveAndEnabled()) b->onDrag(e);
 }
 
-bool UiSystem::reachable(const Button& button) const {
+bool UiSystem::reachable(const Button& button) const { return reachable(button, drawOrder()); }
+
+bool UiSystem::reachable(const Button& button, const std::vector<RectTransform*>& order) const {
     if (!button.inUi() || !button.interactable) return false;
     const auto* rt = button.gameObject().getComponent<RectTransform>();
     if (!rt || !rt->inUi() || !rt->canvas()) return true; // not on screen: only keys reach it, nothing covers it
     const std::array<Vec2, 4> c = rt->canvasCorners();
-    return hitTest({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f}).button == &button;
+    return hitTest({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f}, order).button == &button;
 }
 
 void UiSystem::clickBound(std::string_view name, bool gamepad) {
     // Only what a finger could reach: a key bound to a play button does
     // nothing while the pause menu or the game-over panel covers it.
     std::vector<Handle<Button>> bound;
+    std::vector<RectTransform*> order; // worked out once, and only if some button listens
     for (UiComponent* p : parts_)
         if (auto* b = dynamic_cast<Button*>(p))
-            if (b->interactable && (gamepad ? b->listensToGamepad(name) : b->listensToKey(name)) && reachable(*b))
-                bound.emplace_back(b);
+            if (b->interactable && (gamepad ? b->listensToGamepad(name) : b->listensToKey(name))) {
+                if (order.empty()) order = drawOrder();
+                if (reachable(*b, order)) bound.emplace_back(b);
+            }
     for (const auto& h : bound)
         if (Button* b = h.get()) b->click(); // click() checks again: an earlier binding may have changed it
 }

@@ -76,6 +76,8 @@ private:
     };
 
     Hit hitTest(Vec2 point) const;
+    Hit hitTest(Vec2 point, const std::vector<RectTransform*>& order) const;
+    bool reachable(const Button& button, const std::vector<RectTransform*>& order) const;
     void pointerDown(Vec2 point);
     void pointerMove(Vec2 point);
     void pointerUp(Vec2 point);
