@@ -1,12 +1,13 @@
 #include "engine/animation/animation_clip.hpp"
 
-#include "engine/animation/animation_json.hpp"
+#include "engine/data/json_reader.hpp"
+#include "engine/data/load_context.hpp"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 
 namespace engine {
-
-using namespace animation_json;
 
 namespace {
 
@@ -22,51 +23,46 @@ constexpr PropertyName kProperties[] = {
     {"sprite", TrackProperty::Sprite, 0},
 };
 
-float keyTime(const nlohmann::json& key, float length, float previous, LoadContext& ctx, const std::string& path) {
-    const float t = number(key[0], ctx, path + "/0");
-    if (t < 0 || t > length) ctx.fail(path + "/0", fmt::format("key time {} is outside the clip's [0, {}]", t, length));
-    if (t < previous) ctx.fail(path + "/0", fmt::format("key time {} comes before the previous key's {}", t, previous));
+float keyTime(const JsonReader& key, float length, float previous) {
+    const JsonReader at = key[0];
+    const float t = at.asFloat();
+    if (t < 0 || t > length) at.fail(fmt::format("key time {} is outside the clip's [0, {}]", t, length));
+    if (t < previous) at.fail(fmt::format("key time {} comes before the previous key's {}", t, previous));
     return t;
 }
 
-AnimationTrack parseTrack(const nlohmann::json& j, float length, LoadContext& ctx, const std::string& path) {
-    expectObject(j, ctx, path);
-    onlyKeys(j, {"property", "keys"}, ctx, path);
-    const std::string prop = string(required(j, "property", ctx, path), ctx, path + "/property");
+AnimationTrack parseTrack(const JsonReader& r, float length) {
+    r.expectKeys({"property", "keys"}, "a track");
+    const JsonReader property = r.required("property");
+    const std::string prop = property.asString();
     const PropertyName* kind = nullptr;
     for (const auto& p : kProperties)
         if (prop == p.name) kind = &p;
-    if (!kind) ctx.fail(path + "/property", "unknown property '" + prop + "' (position, rotation, scale, alpha, sprite)");
+    if (!kind) property.fail("unknown property '" + prop + "' (position, rotation, scale, alpha, sprite)");
 
     AnimationTrack track;
     track.property = kind->property;
-    const nlohmann::json& keys = required(j, "keys", ctx, path);
-    const std::string kp = path + "/keys";
-    if (!keys.is_array() || keys.empty()) ctx.fail(kp, "expected a list of at least one key, got " + describeJsonType(keys));
+    const JsonReader keys = r.required("keys");
+    if (!keys.isArray() || keys.size() == 0) keys.failType("a list of at least one key");
     const std::string shape = kind->values == 0   ? "[time, \"sprite path\"]"
                               : kind->values == 1 ? "[time, value]"
                                                   : "[time, x, y]";
+    const std::size_t want = kind->values == 0 ? 2 : static_cast<std::size_t>(1 + kind->values);
     float previous = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const std::string ip = kp + "/" + std::to_string(i);
-        const nlohmann::json& key = keys[i];
-        const std::size_t want = kind->values == 0 ? 2 : static_cast<std::size_t>(1 + kind->values);
-        if (!key.is_array() || key.size() != want)
-            ctx.fail(ip, "a " + prop + " key is " + shape + ", got " + describeJsonType(key));
-        const float t = keyTime(key, length, previous, ctx, ip);
+    keys.forEachElement([&](std::size_t, const JsonReader& key) {
+        if (!key.isArray() || key.size() != want) key.failType("a " + prop + " key " + shape);
+        const float t = keyTime(key, length, previous);
         previous = t;
         if (kind->values == 0) {
-            track.sprites.push_back({t, string(key[1], ctx, ip + "/1")});
-            continue;
+            track.sprites.push_back({t, key[1].asString()});
+            return;
         }
         AnimationKey k;
         k.time = t;
-        k.value.x = number(key[1], ctx, ip + "/1");
-        if (kind->values == 2) k.value.y = number(key[2], ctx, ip + "/2");
-        if (kind->property == TrackProperty::Alpha && (k.value.x < 0 || k.value.x > 1))
-            ctx.fail(ip + "/1", "alpha lies between 0 and 1");
+        k.value.x = kind->property == TrackProperty::Alpha ? static_cast<float>(key[1].asNumber(0, 1)) : key[1].asFloat();
+        if (kind->values == 2) k.value.y = key[2].asFloat();
         track.keys.push_back(k);
-    }
+    });
     return track;
 }
 
@@ -103,45 +99,41 @@ const std::string& AnimationTrack::spriteAt(float time) const {
 }
 
 AnimationClip parseAnimationClip(const nlohmann::json& j, std::string name, LoadContext& ctx, const std::string& path) {
-    expectObject(j, ctx, path);
-    onlyKeys(j, {"length", "loop", "tracks", "events"}, ctx, path);
+    const JsonReader r(j, ctx.file(), path);
+    r.expectKeys({"length", "loop", "tracks", "events"}, "a clip");
     AnimationClip clip;
     clip.name = std::move(name);
-    clip.length = number(required(j, "length", ctx, path), ctx, path + "/length");
-    if (clip.length < 0) ctx.fail(path + "/length", "a clip's length is 0 or more seconds");
-    if (j.contains("loop")) clip.loop = boolean(j["loop"], ctx, path + "/loop");
-    if (clip.loop && clip.length <= 0) ctx.fail(path + "/length", "a looping clip needs a length above 0");
+    const JsonReader length = r.required("length");
+    clip.length = length.asFloat();
+    if (clip.length < 0) length.fail("a clip's length is 0 or more seconds");
+    clip.loop = r.boolOr("loop", false);
+    if (clip.loop && clip.length <= 0) length.fail("a looping clip needs a length above 0");
 
-    if (j.contains("tracks")) {
-        const nlohmann::json& tracks = j["tracks"];
-        const std::string tp = path + "/tracks";
-        if (!tracks.is_array()) ctx.fail(tp, "expected a list of tracks, got " + describeJsonType(tracks));
-        for (std::size_t i = 0; i < tracks.size(); ++i) {
-            const std::string ip = tp + "/" + std::to_string(i);
-            AnimationTrack t = parseTrack(tracks[i], clip.length, ctx, ip);
+    if (auto tracks = r.member("tracks")) {
+        tracks->expectArray("a list of tracks");
+        tracks->forEachElement([&](std::size_t, const JsonReader& tr) {
+            AnimationTrack t = parseTrack(tr, clip.length);
             if (clip.track(t.property))
-                ctx.fail(ip + "/property", std::string("a second ") + trackPropertyName(t.property) + " track");
+                throw AssetError(ctx.file(), jsonChild(tr.path(), "property"),
+                                 std::string("a second ") + trackPropertyName(t.property) + " track");
             clip.tracks.push_back(std::move(t));
-        }
+        });
     }
 
-    if (j.contains("events")) {
-        const nlohmann::json& events = j["events"];
-        const std::string ep = path + "/events";
-        if (!events.is_array()) ctx.fail(ep, "expected a list of events, got " + describeJsonType(events));
-        for (std::size_t i = 0; i < events.size(); ++i) {
-            const std::string ip = ep + "/" + std::to_string(i);
-            const nlohmann::json& e = events[i];
-            expectObject(e, ctx, ip);
-            onlyKeys(e, {"time", "method"}, ctx, ip);
+    if (auto events = r.member("events")) {
+        events->expectArray("a list of events");
+        events->forEachElement([&](std::size_t, const JsonReader& e) {
+            e.expectKeys({"time", "method"}, "an event");
             AnimationEvent ev;
-            ev.time = number(required(e, "time", ctx, ip), ctx, ip + "/time");
+            const JsonReader time = e.required("time");
+            ev.time = time.asFloat();
             if (ev.time < 0 || ev.time > clip.length)
-                ctx.fail(ip + "/time", fmt::format("event time {} is outside the clip's [0, {}]", ev.time, clip.length));
-            ev.method = string(required(e, "method", ctx, ip), ctx, ip + "/method");
-            if (ev.method.empty()) ctx.fail(ip + "/method", "an event needs a method name");
+                time.fail(fmt::format("event time {} is outside the clip's [0, {}]", ev.time, clip.length));
+            const JsonReader method = e.required("method");
+            ev.method = method.asString();
+            if (ev.method.empty()) method.fail("an event needs a method name");
             clip.events.push_back(std::move(ev));
-        }
+        });
         std::stable_sort(clip.events.begin(), clip.events.end(),
                          [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     }

@@ -1,23 +1,10 @@
 #include "engine/animation/animation_library.hpp"
 
+#include "engine/data/json_reader.hpp"
 #include "engine/data/load_context.hpp"
 #include "engine/services/resources.hpp"
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
-
-namespace {
-
-nlohmann::json parseText(const std::string& text, const std::string& file) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(file, "", std::string("not valid JSON: ") + e.what());
-    }
-}
-
-} // namespace
 
 std::shared_ptr<const AnimatorController> AnimationLibrary::controller(const std::string& path) {
     auto found = controllers_.find(path);
@@ -31,9 +18,8 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::controller(const std
         if (path.empty()) throw AssetError(file, "", "no controller path given");
         std::optional<std::string> text = resources_.readText(file);
         if (!text) throw AssetError(file, "", "no such animation controller '" + path + "'");
-        LoadContext ctx(file, nullptr);
         entry.value = std::make_shared<const AnimatorController>(
-            parseAnimatorController(parseText(*text, file), path, ctx, [this](const std::string& p) { return clip(p); }));
+            controllerFromText(*text, path, [this](const std::string& p) { return clip(p); }));
     } catch (const AssetError& e) {
         entry.error = e;
         throw;
@@ -52,13 +38,35 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::clip(const std::string& p
     Entry<AnimationClip>& entry = clips_[path];
     if (!text) return nullptr; // the controller names the state that wanted it
     try {
-        LoadContext ctx(file, nullptr);
-        entry.value = std::make_shared<const AnimationClip>(parseAnimationClip(parseText(*text, file), path, ctx, ""));
+        entry.value = std::make_shared<const AnimationClip>(clipFromText(*text, path));
     } catch (const AssetError& e) {
         entry.error = e;
         throw;
     }
     return entry.value;
+}
+
+AnimatorController AnimationLibrary::controllerFromText(std::string_view text, const std::string& path,
+                                                      const ClipSource& clips) {
+    const std::string file = fileFor(path);
+    const nlohmann::json doc = parseJson(text, file);
+    LoadContext ctx(file, nullptr);
+    try {
+        return parseAnimatorController(doc, path, ctx, clips);
+    } catch (const nlohmann::json::exception& e) {
+        throw AssetError(file, "", std::string("unreadable value: ") + e.what());
+    }
+}
+
+AnimationClip AnimationLibrary::clipFromText(std::string_view text, const std::string& path) {
+    const std::string file = fileFor(path);
+    const nlohmann::json doc = parseJson(text, file);
+    LoadContext ctx(file, nullptr);
+    try {
+        return parseAnimationClip(doc, path, ctx, "");
+    } catch (const nlohmann::json::exception& e) {
+        throw AssetError(file, "", std::string("unreadable value: ") + e.what());
+    }
 }
 
 } // namespace engine

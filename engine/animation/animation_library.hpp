@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -23,6 +24,12 @@ public:
     std::shared_ptr<const AnimationClip> clip(const std::string& path);
 
     static std::string fileFor(const std::string& path) { return "animations/" + path + ".json"; }
+
+    // One controller or clip from the text of its file, uncached: what the
+    // library runs on each file, and what tools and fuzzers call on a buffer.
+    // `path` names the file in messages; clips named by the controller come from `clips`.
+    static AnimatorController controllerFromText(std::string_view text, const std::string& path, const ClipSource& clips);
+    static AnimationClip clipFromText(std::string_view text, const std::string& path);
 
 private:
     template <class T>

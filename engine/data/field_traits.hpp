@@ -3,12 +3,12 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/data/load_context.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -22,7 +22,10 @@ namespace engine {
 template <class E>
 struct EnumNames;
 
-std::string describeJsonType(const nlohmann::json& j);
+// A reader for a field's value, naming the file being loaded and the field's path.
+inline JsonReader fieldReader(const nlohmann::json& j, const LoadContext& ctx, const std::string& path) {
+    return JsonReader(j, ctx.file(), path);
+}
 
 template <class M, class = void>
 struct FieldTraits; // no loader for this field type: add a specialisation
@@ -32,8 +35,7 @@ struct FieldTraits<bool> {
     static constexpr bool kHoldsHandles = false;
     static const char* typeName() { return "bool"; }
     static void load(bool& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-        if (!j.is_boolean()) ctx.fail(path, "expected true or false, got " + describeJsonType(j));
-        v = j.get<bool>();
+        v = fieldReader(j, ctx, path).asBool();
     }
 };
 
@@ -42,15 +44,8 @@ struct FieldTraits<int32_t> {
     static constexpr bool kHoldsHandles = false;
     static const char* typeName() { return "int"; }
     static void load(int32_t& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-        if (j.is_number_integer()) {
-            const auto n = j.get<int64_t>();
-            if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max())
-                ctx.fail(path, fmt::format("integer {} is out of range", n));
-            v = static_cast<int32_t>(n);
-            return;
-        }
-        if (j.is_number_unsigned()) ctx.fail(path, "integer is out of range");
-        ctx.fail(path, "expected an integer, got " + describeJsonType(j));
+        v = static_cast<int32_t>(
+            fieldReader(j, ctx, path).asInt(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     }
 };
 
@@ -59,10 +54,7 @@ struct FieldTraits<float> {
     static constexpr bool kHoldsHandles = false;
     static const char* typeName() { return "float"; }
     static void load(float& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-        if (!j.is_number()) ctx.fail(path, "expected a number, got " + describeJsonType(j));
-        const double d = j.get<double>();
-        if (!std::isfinite(static_cast<float>(d))) ctx.fail(path, "number is out of range for a float");
-        v = static_cast<float>(d);
+        v = fieldReader(j, ctx, path).asFloat();
     }
 };
 
@@ -71,8 +63,7 @@ struct FieldTraits<std::string> {
     static constexpr bool kHoldsHandles = false;
     static const char* typeName() { return "string"; }
     static void load(std::string& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-        if (!j.is_string()) ctx.fail(path, "expected a string, got " + describeJsonType(j));
-        v = j.get<std::string>();
+        v = fieldReader(j, ctx, path).asString();
     }
 };
 
@@ -81,9 +72,10 @@ struct FieldTraits<Vec2> {
     static constexpr bool kHoldsHandles = false;
     static const char* typeName() { return "[x, y]"; }
     static void load(Vec2& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-        if (!j.is_array() || j.size() != 2) ctx.fail(path, "expected [x, y], got " + describeJsonType(j));
-        FieldTraits<float>::load(v.x, j[0], ctx, path + "/0");
-        FieldTraits<float>::load(v.y, j[1], ctx, path + "/1");
+        const JsonReader r = fieldReader(j, ctx, path);
+        if (!r.isArray() || r.size() != 2) r.failType("[x, y]");
+        v.x = r[0].asFloat();
+        v.y = r[1].asFloat();
     }
 };
 
@@ -92,15 +84,11 @@ struct FieldTraits<Color> {
     static constexpr bool kHoldsHandles = false;
     static const char* typeName() { return "[r, g, b, a]"; }
     static void load(Color& c, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-            ctx.fail(path, "expected a colour [r, g, b, a] on a 0 to 1 scale, got " + describeJsonType(j));
+        const JsonReader r = fieldReader(j, ctx, path);
+        if (!r.isArray() || (r.size() != 3 && r.size() != 4)) r.failType("a colour [r, g, b, a] on a 0 to 1 scale");
         float* parts[4] = {&c.r, &c.g, &c.b, &c.a};
         c.a = 1;
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            const std::string p = path + "/" + std::to_string(i);
-            FieldTraits<float>::load(*parts[i], j[i], ctx, p);
-            if (*parts[i] < 0 || *parts[i] > 1) ctx.fail(p, "colour parts lie between 0 and 1");
-        }
+        for (std::size_t i = 0; i < r.size(); ++i) *parts[i] = static_cast<float>(r[i].asNumber(0, 1));
     }
 };
 
@@ -109,15 +97,15 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr bool kHoldsHandles = false;
     static const char* typeName() { return "name"; }
     static void load(E& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-        std::string names;
         if (j.is_string())
             for (const auto& [n, value] : EnumNames<E>::values)
-                if (j.get<std::string>() == n) {
+                if (j.get_ref<const std::string&>() == n) {
                     v = value;
                     return;
                 }
+        std::string names;
         for (const auto& [n, value] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(n);
-        ctx.fail(path, fmt::format("expected one of {}, got {}", names, j.dump()));
+        fieldReader(j, ctx, path).failType("one of " + names);
     }
 };
 
@@ -146,7 +134,7 @@ struct FieldTraits<Handle<T>> {
             std::string p = path;
             ctx.objectRef(j["object"].get<std::string>(), path, [target, &ctx, p](GameObject& o) { bindTo(*target, o, ctx, p); });
         } else {
-            ctx.fail(path, "expected a template path, {\"object\": \"path\"} or null, got " + describeJsonType(j));
+            fieldReader(j, ctx, path).failType("a template path, {\"object\": \"path\"} or null");
         }
     }
     static void remap(Handle<T>& h, const RemapTable& table) { h.remap(table); }
@@ -161,13 +149,13 @@ struct FieldTraits<std::vector<X>> {
         return n.c_str();
     }
     static void load(std::vector<X>& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-        if (!j.is_array()) ctx.fail(path, "expected a list, got " + describeJsonType(j));
+        fieldReader(j, ctx, path).expectArray();
         // Reserve first: pending object references keep the elements' addresses.
         v.clear();
         v.reserve(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
             v.emplace_back();
-            FieldTraits<X>::load(v.back(), j[i], ctx, path + "/" + std::to_string(i));
+            FieldTraits<X>::load(v.back(), j[i], ctx, jsonChild(path, i));
         }
     }
     static void remap(std::vector<X>& v, const RemapTable& table) {

@@ -21,14 +21,14 @@ struct FieldTraits<MethodBinding> {
     static constexpr bool kHoldsHandles = true;
     static const char* typeName() { return "binding"; }
     static void load(MethodBinding& b, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-        if (!j.is_object()) ctx.fail(path, "expected {\"object\": path, \"method\": name}, got " + describeJsonType(j));
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "object" && it.key() != "method") ctx.fail(path + "/" + it.key(), "unknown key");
-        if (!j.contains("object") || !j["object"].is_string()) ctx.fail(path + "/object", "expected an object path");
-        if (!j.contains("method") || !j["method"].is_string()) ctx.fail(path + "/method", "expected a method name");
-        b.method = j["method"].get<std::string>();
+        const JsonReader r = fieldReader(j, ctx, path);
+        if (!r.isObject()) r.failType("{\"object\": path, \"method\": name}");
+        r.expectKeys({"object", "method"}, "a binding");
+        const JsonReader object = r.required("object");
+        const std::string objectPath = object.asString();
+        b.method = r.required("method").asString();
         MethodBinding* target = &b;
-        ctx.objectRef(j["object"].get<std::string>(), path + "/object", [target](GameObject& o) { target->object.reset(&o); });
+        ctx.objectRef(objectPath, object.path(), [target](GameObject& o) { target->object.reset(&o); });
     }
     static void remap(MethodBinding& b, const RemapTable& table) { b.object.remap(table); }
 };

@@ -3,9 +3,8 @@
 // wrong types, unknown components or fields are AssetErrors naming the file
 // and the JSON path.
 #include "engine/core/game_object.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/data/load_context.hpp"
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <memory>
@@ -16,13 +15,16 @@ namespace engine {
 
 class World;
 
-// Parses a JSON file; a syntax error is an AssetError with the byte offset.
-nlohmann::json readJsonFile(const std::filesystem::path& file, const std::string& displayName);
-
+// A scene or template from a file on disk, or from a document already parsed
+// (parseJson on a buffer: what tools and fuzzers call). `displayName` names the
+// file in every AssetError.
 std::vector<std::unique_ptr<GameObject>> loadSceneObjects(World& world, const std::filesystem::path& file,
+                                                          const std::string& displayName);
+std::vector<std::unique_ptr<GameObject>> loadSceneFromJson(World& world, const nlohmann::json& scene,
                                                           const std::string& displayName);
 std::unique_ptr<GameObject> loadTemplateObject(World& world, const std::filesystem::path& file,
                                                const std::string& displayName);
+std::unique_ptr<GameObject> loadTemplateFromJson(World& world, const nlohmann::json& root, const std::string& displayName);
 
 // One object (with its children) from JSON; object references are left in ctx.
 std::unique_ptr<GameObject> loadObject(World& world, const nlohmann::json& j, LoadContext& ctx, const std::string& path);

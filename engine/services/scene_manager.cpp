@@ -1,10 +1,9 @@
 #include "engine/services/scene_manager.hpp"
 
 #include "engine/data/asset_error.hpp"
+#include "engine/data/json_reader.hpp"
 #include "engine/services/log.hpp"
 #include "engine/services/resources.hpp"
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -12,69 +11,49 @@ namespace {
 
 const char* kFile = "build.json";
 
-std::string str(const nlohmann::json& j, const std::string& path) {
-    if (!j.is_string()) throw AssetError(kFile, path, "expected a string");
-    return j.get<std::string>();
-}
-
-int positiveInt(const nlohmann::json& j, const std::string& path) {
-    if (!j.is_number_integer() || j.get<int64_t>() < 1 || j.get<int64_t>() > 16384)
-        throw AssetError(kFile, path, "expected a whole number from 1 to 16384");
-    return j.get<int>();
-}
-
-BuildSettings parse(const nlohmann::json& j) {
-    BuildSettings s;
-    if (!j.is_object()) throw AssetError(kFile, "", "expected an object");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string k = it.key(), p = "/" + k;
-        const auto& v = it.value();
-        if (k == "scenes") {
-            if (!v.is_array()) throw AssetError(kFile, p, "expected a list of scene names");
-            for (std::size_t i = 0; i < v.size(); ++i) s.scenes.push_back(str(v[i], p + "/" + std::to_string(i)));
-        } else if (k == "adsGameId") {
-            s.adsGameId = str(v, p);
-        } else if (k == "promoProfileUrl") {
-            s.promoProfileUrl = str(v, p);
-        } else if (k == "window") {
-            if (!v.is_object()) throw AssetError(kFile, p, "expected {width, height, title}");
-            for (auto w = v.begin(); w != v.end(); ++w) {
-                const std::string wp = p + "/" + w.key();
-                if (w.key() == "width") s.windowWidth = positiveInt(w.value(), wp);
-                else if (w.key() == "height") s.windowHeight = positiveInt(w.value(), wp);
-                else if (w.key() == "title") s.windowTitle = str(w.value(), wp);
-                else throw AssetError(kFile, wp, "unknown key");
-            }
-        } else if (k == "layers") {
-            if (!v.is_array()) throw AssetError(kFile, p, "expected a list of layer names");
-            for (std::size_t i = 0; i < v.size(); ++i) s.layers.push_back(str(v[i], p + "/" + std::to_string(i)));
-        } else if (k == "layersThatMiss") {
-            if (!v.is_array()) throw AssetError(kFile, p, "expected a list of [layer, layer] pairs");
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                const std::string ip = p + "/" + std::to_string(i);
-                if (!v[i].is_array() || v[i].size() != 2) throw AssetError(kFile, ip, "expected [layer, layer]");
-                s.layersThatMiss.emplace_back(str(v[i][0], ip + "/0"), str(v[i][1], ip + "/1"));
-            }
-        } else {
-            throw AssetError(kFile, p, "unknown key '" + k + "'");
-        }
-    }
-    return s;
+std::vector<std::string> names(const JsonReader& r, std::string_view what) {
+    r.expectArray(what);
+    std::vector<std::string> out;
+    r.forEachElement([&](std::size_t, const JsonReader& e) { out.push_back(e.asString()); });
+    return out;
 }
 
 } // namespace
+
+BuildSettings parseBuildSettings(std::string_view text) {
+    const nlohmann::json doc = parseJson(text, kFile);
+    const JsonReader r(doc, kFile);
+    r.expectKeys({"scenes", "adsGameId", "promoProfileUrl", "window", "layers", "layersThatMiss"}, "build.json");
+    BuildSettings s;
+    if (auto v = r.member("scenes")) s.scenes = names(*v, "a list of scene names");
+    s.adsGameId = r.stringOr("adsGameId", s.adsGameId);
+    s.promoProfileUrl = r.stringOr("promoProfileUrl", s.promoProfileUrl);
+    if (auto w = r.member("window")) {
+        w->expectKeys({"width", "height", "title"}, "window");
+        s.windowWidth = static_cast<int>(w->intOr("width", s.windowWidth, 1, 16384));
+        s.windowHeight = static_cast<int>(w->intOr("height", s.windowHeight, 1, 16384));
+        s.windowTitle = w->stringOr("title", s.windowTitle);
+    }
+    if (auto v = r.member("layers")) s.layers = names(*v, "a list of layer names");
+    if (auto v = r.member("layersThatMiss")) {
+        v->expectArray("a list of [layer, layer] pairs");
+        v->forEachElement([&](std::size_t, const JsonReader& pair) {
+            if (!pair.isArray() || pair.size() != 2) pair.failType("[layer, layer]");
+            s.layersThatMiss.emplace_back(pair[0].asString(), pair[1].asString());
+        });
+    }
+    return s;
+}
 
 SceneManager::SceneManager(Resources& resources, Log& log) : log_(log) {
     auto text = resources.readText(kFile);
     if (!text) return;
     try {
-        settings_ = parse(nlohmann::json::parse(*text));
-    } catch (const nlohmann::json::parse_error& e) {
-        loadError_ = std::string(kFile) + ": /: not valid JSON: " + e.what();
+        settings_ = parseBuildSettings(*text);
     } catch (const AssetError& e) {
         loadError_ = e.what();
+        log_.error(loadError_);
     }
-    if (!loadError_.empty()) log_.error(loadError_);
 }
 
 int SceneManager::indexOf(const std::string& name) const {

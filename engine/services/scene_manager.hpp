@@ -3,6 +3,7 @@
 // or index happen at the end of the frame.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct BuildSettings {
     std::vector<std::string> layers;          // physics layer names
     std::vector<std::pair<std::string, std::string>> layersThatMiss; // pairs of layers that never meet
 };
+
+// The settings in the text of a build.json; a bad file is an AssetError naming
+// "build.json" and the field. Missing keys keep the defaults above.
+BuildSettings parseBuildSettings(std::string_view text);
 
 class SceneManager {
 public:

@@ -38,7 +38,7 @@ TEST_F(AnimationLibraryTest, BadFilesNameTheFileAndThePath) {
         {"bad/bool_as_trigger", "bad/bool_as_trigger", "/transitions/0/trigger", "not a trigger"},
         {"bad/unknown_bool", "bad/unknown_bool", "/transitions/0/bools/Dead", "no parameter 'Dead'"},
         {"bad/no_condition", "bad/no_condition", "/transitions/0", "needs a trigger"},
-        {"bad/no_clip", "bad/no_clip", "/states/A", "needs a clip"},
+        {"bad/no_clip", "bad/no_clip", "/states/A/clip", "missing (it is required)"},
         {"bad/missing_clip", "bad/missing_clip", "/states/A/clip", "no clip 'bad/nope'"},
         {"bad/uses_bad_clip", "bad/clip_key_late", "/tracks/0/keys/1/0", "outside"},
         {"bad/event_late", "bad/event_late", "/states/A/clip/events/0/time", "outside"},

@@ -28,7 +28,7 @@ const BadAsset kBadAssets[] = {
     {"unknown component", R"({ "objects": [ { "components": [ { "type": "Nope" } ] } ] })",
      "/objects/0/components/0/type: unknown component type 'Nope'"},
     {"unknown field", R"({ "objects": [ { "components": [ { "type": "Recorder", "lable": "x" } ] } ] })",
-     "/objects/0/components/0/lable: no field 'lable' on Recorder"},
+     "/objects/0/components/0/lable: unknown key 'lable' (Recorder has type, "},
     {"wrong type", R"({ "objects": [ { "components": [ { "type": "Recorder", "value": "ten" } ] } ] })",
      "/objects/0/components/0/value: expected an integer"},
     {"int out of range", R"({ "objects": [ { "components": [ { "type": "Recorder", "value": 3000000000 } ] } ] })",
