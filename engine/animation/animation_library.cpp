@@ -51,22 +51,14 @@ AnimatorController AnimationLibrary::controllerFromText(std::string_view text, c
     const std::string file = fileFor(path);
     const nlohmann::json doc = parseJson(text, file);
     LoadContext ctx(file, nullptr);
-    try {
-        return parseAnimatorController(doc, path, ctx, clips);
-    } catch (const nlohmann::json::exception& e) {
-        throw AssetError(file, "", std::string("unreadable value: ") + e.what());
-    }
+    return namingFile(file, [&] { return parseAnimatorController(doc, path, ctx, clips); });
 }
 
 AnimationClip AnimationLibrary::clipFromText(std::string_view text, const std::string& path) {
     const std::string file = fileFor(path);
     const nlohmann::json doc = parseJson(text, file);
     LoadContext ctx(file, nullptr);
-    try {
-        return parseAnimationClip(doc, path, ctx, "");
-    } catch (const nlohmann::json::exception& e) {
-        throw AssetError(file, "", std::string("unreadable value: ") + e.what());
-    }
+    return namingFile(file, [&] { return parseAnimationClip(doc, path, ctx, ""); });
 }
 
 } // namespace engine

@@ -99,6 +99,10 @@ json parseJson(std::string_view text, const std::string& file) {
     }
 }
 
+AssetError jsonLibraryError(const std::string& file, const json::exception& e) {
+    return AssetError(file, "", "unreadable value: " + withoutLibraryPrefix(e.what()));
+}
+
 json readJsonFile(const std::filesystem::path& file, const std::string& displayName) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw AssetError(displayName, "", "cannot open the file");

@@ -41,6 +41,20 @@ nlohmann::json parseJson(std::string_view text, const std::string& file);
 // Reads and parses a file on disk; `displayName` names it in messages.
 nlohmann::json readJsonFile(const std::filesystem::path& file, const std::string& displayName);
 
+// An exception of the JSON library as an AssetError naming `file`.
+AssetError jsonLibraryError(const std::string& file, const nlohmann::json::exception& e);
+
+// Runs a loader over a parsed document; an exception of the JSON library that
+// a check missed still becomes an AssetError naming `file`.
+template <class F>
+auto namingFile(const std::string& file, F&& load) -> decltype(load()) {
+    try {
+        return load();
+    } catch (const nlohmann::json::exception& e) {
+        throw jsonLibraryError(file, e);
+    }
+}
+
 // A short description of a value for messages: its type and the start of its
 // text, e.g. `string "ten"`, `array [1, 2, 3]`. Never longer than about 50
 // characters and never walks more of the value than it shows.

@@ -80,16 +80,6 @@ void loadTransform(GameObject& o, const JsonReader& r, LoadContext& ctx) {
     }
 }
 
-// Any library exception that a check missed still names the file.
-template <class F>
-auto namingTheFile(const std::string& file, F&& f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (const nlohmann::json::exception& e) {
-        throw AssetError(file, "", std::string("unreadable value: ") + e.what());
-    }
-}
-
 } // namespace
 
 std::unique_ptr<GameObject> loadObject(World& world, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
@@ -143,7 +133,7 @@ std::vector<std::unique_ptr<GameObject>> loadSceneObjects(World& world, const st
 
 std::vector<std::unique_ptr<GameObject>> loadSceneFromJson(World& world, const nlohmann::json& j,
                                                           const std::string& displayName) {
-    return namingTheFile(displayName, [&] {
+    return namingFile(displayName, [&] {
         LoadContext ctx(displayName, &world.templates());
         const JsonReader r(j, displayName);
         r.expectKeys({"objects"}, "a scene");
@@ -166,7 +156,7 @@ std::unique_ptr<GameObject> loadTemplateObject(World& world, const std::filesyst
 }
 
 std::unique_ptr<GameObject> loadTemplateFromJson(World& world, const nlohmann::json& j, const std::string& displayName) {
-    return namingTheFile(displayName, [&] {
+    return namingFile(displayName, [&] {
         LoadContext ctx(displayName, &world.templates());
         std::unique_ptr<GameObject> root = loadObject(world, j, ctx, "");
         ctx.resolveWithin(*root);

@@ -18,13 +18,9 @@ std::vector<std::string> names(const JsonReader& r, std::string_view what) {
     return out;
 }
 
-} // namespace
-
-BuildSettings parseBuildSettings(std::string_view text) {
-    const nlohmann::json doc = parseJson(text, kFile);
-    const JsonReader r(doc, kFile);
-    r.expectKeys({"scenes", "adsGameId", "promoProfileUrl", "window", "layers", "layersThatMiss"}, "build.json");
+BuildSettings readBuildSettings(const JsonReader& r) {
     BuildSettings s;
+    r.expectKeys({"scenes", "adsGameId", "promoProfileUrl", "window", "layers", "layersThatMiss"}, "build.json");
     if (auto v = r.member("scenes")) s.scenes = names(*v, "a list of scene names");
     s.adsGameId = r.stringOr("adsGameId", s.adsGameId);
     s.promoProfileUrl = r.stringOr("promoProfileUrl", s.promoProfileUrl);
@@ -43,6 +39,13 @@ BuildSettings parseBuildSettings(std::string_view text) {
         });
     }
     return s;
+}
+
+} // namespace
+
+BuildSettings parseBuildSettings(std::string_view text) {
+    const nlohmann::json doc = parseJson(text, kFile);
+    return namingFile(kFile, [&] { return readBuildSettings(JsonReader(doc, kFile)); });
 }
 
 SceneManager::SceneManager(Resources& resources, Log& log) : log_(log) {

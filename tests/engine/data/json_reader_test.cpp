@@ -74,6 +74,16 @@ TEST(ParseJson, AFileThatCannotBeOpenedIsNamed) {
     }
 }
 
+TEST(NamingFile, TurnsAMissedLibraryExceptionIntoAnAssetError) {
+    try {
+        namingFile(kFile, [] { return json(1).at("x"); });
+        FAIL();
+    } catch (const AssetError& e) {
+        EXPECT_EQ(e.file, kFile);
+        EXPECT_EQ(std::string(e.what()).rfind(kFile + ": /: unreadable value: ", 0), 0u) << e.what();
+    }
+}
+
 TEST(DescribeJsonType, ShowsABoundedSummaryOfAnyValue) {
     json wide = json::array();
     for (int i = 0; i < 200000; ++i) wide.push_back(i);

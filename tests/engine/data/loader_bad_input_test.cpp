@@ -169,3 +169,31 @@ TEST(LoaderNesting, ObjectsNestedDeepWithinTheLimitStillLoad) {
     for (const GameObject* g = world.scene().roots[0].get(); !g->children().empty(); g = g->children()[0].get()) ++depth;
     EXPECT_EQ(depth, 60);
 }
+
+TEST(LoaderPaths, NamesReachingOutsideTheAssetsFolderAreRefused) {
+    const testing_support::TempDir dir("hadal-outside");
+    // A readable file of every kind just outside the assets folder.
+    std::ofstream(dir / "secret.json") << R"({ "length": 1, "name": "Secret" })";
+    std::filesystem::create_directories(dir / "assets/animations");
+    std::ofstream(dir / "assets/animations/reach.json") << R"({ "states": { "A": { "clip": "../../secret" } }, "entry": "A" })";
+    WorldOptions o;
+    o.assetsRoot = dir / "assets";
+    o.captureLog = true;
+    World world(std::move(o));
+    AnimationLibrary& lib = world.animation().library();
+
+    EXPECT_EQ(lib.clip("../../secret"), nullptr);
+    EXPECT_THROW(lib.controller("../../secret"), AssetError);
+    try {
+        lib.controller("reach");
+        ADD_FAILURE() << "loaded a clip from outside";
+    } catch (const AssetError& e) {
+        EXPECT_EQ(e.path, "/states/A/clip") << e.what();
+    }
+    try {
+        world.templates().get("../../secret");
+        ADD_FAILURE() << "loaded a template from outside";
+    } catch (const AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("no such template"), std::string::npos) << e.what();
+    }
+}
