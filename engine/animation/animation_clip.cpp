@@ -38,7 +38,7 @@ AnimationTrack parseTrack(const JsonReader& r, float length) {
     const PropertyName* kind = nullptr;
     for (const auto& p : kProperties)
         if (prop == p.name) kind = &p;
-    if (!kind) property.fail("unknown property '" + prop + "' (position, rotation, scale, alpha, sprite)");
+    if (!kind) property.failType("one of position, rotation, scale, alpha, sprite");
 
     AnimationTrack track;
     track.property = kind->property;

@@ -102,7 +102,7 @@ AnimatorController parseAnimatorController(const nlohmann::json& j, const std::s
             else if (kind == "bool")
                 p.kind = ParameterKind::Bool;
             else
-                value.fail("a parameter is \"trigger\" or \"bool\", got \"" + kind + "\"");
+                value.failType("\"trigger\" or \"bool\"");
             c.parameters.push_back(std::move(p));
         });
     }

@@ -33,7 +33,7 @@ TEST_F(AnimationLibraryTest, BadFilesNameTheFileAndThePath) {
     const Case cases[] = {
         {"bad/unknown_key", "bad/unknown_key", "/colour", "unknown key"},
         {"bad/wrong_type", "bad/wrong_type", "/states/A/speed", "expected a number"},
-        {"bad/bad_parameter_kind", "bad/bad_parameter_kind", "/parameters/x", "\"trigger\" or \"bool\""},
+        {"bad/bad_parameter_kind", "bad/bad_parameter_kind", "/parameters/x", "expected \"trigger\" or \"bool\", got string"},
         {"bad/unknown_trigger", "bad/unknown_trigger", "/transitions/0/trigger", "no parameter 'jump'"},
         {"bad/bool_as_trigger", "bad/bool_as_trigger", "/transitions/0/trigger", "not a trigger"},
         {"bad/unknown_bool", "bad/unknown_bool", "/transitions/0/bools/Dead", "no parameter 'Dead'"},
@@ -44,7 +44,7 @@ TEST_F(AnimationLibraryTest, BadFilesNameTheFileAndThePath) {
         {"bad/event_late", "bad/event_late", "/states/A/clip/events/0/time", "outside"},
         {"bad/keys_out_of_order", "bad/keys_out_of_order", "/states/A/clip/tracks/0/keys/1/0", "before"},
         {"bad/key_shape", "bad/key_shape", "/states/A/clip/tracks/0/keys/0", "[time, x, y]"},
-        {"bad/unknown_property", "bad/unknown_property", "/states/A/clip/tracks/0/property", "'colour'"},
+        {"bad/unknown_property", "bad/unknown_property", "/states/A/clip/tracks/0/property", "expected one of position, rotation, scale, alpha, sprite, got string \"colour\""},
         {"bad/entry_unknown", "bad/entry_unknown", "/entry", "no state 'B'"},
         {"bad/to_unknown", "bad/to_unknown", "/transitions/0/to", "no state 'B'"},
         {"bad/not_json", "bad/not_json", "", "not valid JSON"},
