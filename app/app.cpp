@@ -11,14 +11,19 @@
 #include "engine/data/asset_error.hpp"
 #include "engine/services/data_dir.hpp"
 #include "engine/services/log.hpp"
+#include "engine/services/random.hpp"
 #include "engine/services/scene_manager.hpp"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <optional>
 
 namespace hadal {
@@ -27,24 +32,76 @@ namespace {
 
 constexpr double kDemoSeconds = 10.0;
 constexpr double kLongestAutoplaySeconds = 30.0 * 60.0; // a headless autoplay run with no limit stops here
+constexpr double kFramesPerSecond = 60.0;
+// Longest run the command line takes: a week of game time is more than any
+// soak test needs, and its frame count still fits an int with room to spare.
+constexpr double kLongestSeconds = 7 * 24 * 60 * 60;
+constexpr int kMostFrames = static_cast<int>(kLongestSeconds * kFramesPerSecond);
+// Headless runs (tests, benchmarks, scripts that compare summaries) repeat
+// unless told otherwise; only a player's launch takes its seed from the clock.
+constexpr uint32_t kHeadlessSeed = 1;
+
+int framesFor(double seconds) { return static_cast<int>(std::lround(seconds * kFramesPerSecond)); }
 
 int frameCount(const Options& o) {
     if (o.frames) return *o.frames;
-    if (o.seconds) return static_cast<int>(std::lround(*o.seconds * 60.0));
-    return static_cast<int>(kDemoSeconds * 60.0);
+    if (o.seconds) return std::max(1, framesFor(*o.seconds)); // any time above 0 runs at least a frame
+    return framesFor(kDemoSeconds);
 }
 
-int runHeadlessGame(engine::World& world, const Options& o) {
-    int frames = o.screenshot ? static_cast<int>(std::lround(o.screenshotAt * 60.0)) : frameCount(o);
+// Command-line checks that read a number in decimal, say the allowed range in
+// words, and hand CLI11 the number in a form it reads back the same (CLI11
+// itself would take "010" as octal and spell its own limits in 309 digits).
+// Given as transforms: CLI11 throws away what a plain check writes back.
+CLI::Validator wholeNumber(int64_t lo, int64_t hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& text) -> std::string {
+            errno = 0;
+            char* end = nullptr;
+            const long long v = std::strtoll(text.c_str(), &end, 10);
+            if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || v < lo || v > hi)
+                return fmt::format("'{}' is not a whole number from {} to {}", text, lo, hi);
+            text = std::to_string(v);
+            return {};
+        },
+        fmt::format("{} to {}", lo, hi));
+}
+
+// Seconds of game time from `lo` (excluded when `loOpen`) to `hi`; never NaN or infinite.
+CLI::Validator gameSeconds(double lo, bool loOpen, double hi) {
+    const std::string range = fmt::format("{} {}, at most {} (a week)", loOpen ? "above" : "from", lo, hi);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || (loOpen && v == lo) ||
+                v > hi)
+                return fmt::format("'{}' is not a number of seconds {}", text, range);
+            text = fmt::format("{}", v);
+            return {};
+        },
+        range);
+}
+
+// The seed for this launch: --seed, else the fixed headless one, else a fresh one, so that
+// every launch of the window plays a different run.
+uint32_t pickSeed(const Options& o) {
+    if (o.seed) return *o.seed;
+    if (o.headless || o.screenshot || o.checkAssets) return kHeadlessSeed;
+    return engine::seedFromClock();
+}
+
+int runHeadlessGame(engine::World& world, const Options& o, uint32_t seed) {
+    int frames = o.screenshot ? framesFor(o.screenshotAt) : frameCount(o);
     std::optional<AutoplayBot> bot;
     std::function<void()> beforeFrame;
     std::function<bool()> until;
     if (o.autoplay) {
-        bot.emplace(world, o.seed);
+        bot.emplace(world, seed);
         beforeFrame = [&bot] { bot->beforeFrame(); };
         if (!o.frames && !o.seconds && !o.screenshot) {
             // With no limit given, the bot plays one run, its continue included, to the end.
-            frames = static_cast<int>(kLongestAutoplaySeconds * 60.0);
+            frames = framesFor(kLongestAutoplaySeconds);
             bot->restartAfterGameOver = false;
             until = [&bot] { return bot->runOver(); };
         }
@@ -60,18 +117,18 @@ int runHeadlessGame(engine::World& world, const Options& o) {
     if (bot)
         std::cout << fmt::format("autoplay     {} presses, {} game overs, {} continues, {} restarts (seed {})\n",
                                  bot->stats().presses, bot->stats().gameOvers, bot->stats().continues,
-                                 bot->stats().restarts, o.seed);
+                                 bot->stats().restarts, seed);
     if (o.screenshot) std::cout << fmt::format("screenshot   {} at {:.2f} s\n", *o.screenshot, s.simulatedSeconds);
     return 0;
 }
 
-int runWindow(engine::World& world, const Options& o, const std::filesystem::path& dataDir) {
+int runWindow(engine::World& world, const Options& o, const std::filesystem::path& dataDir, uint32_t seed) {
     DesktopRun run;
     run.dataDir = dataDir;
     if (o.frames || o.seconds) run.frameLimit = frameCount(o); // at 60 a second, for short measuring runs
     std::optional<AutoplayBot> bot;
     if (o.autoplay) {
-        bot.emplace(world, o.seed);
+        bot.emplace(world, seed);
         run.beforeFrame = [&bot] { bot->beforeFrame(); };
     }
     try {
@@ -90,12 +147,12 @@ int runWindow(engine::World& world, const Options& o, const std::filesystem::pat
 int runGame(Options o) {
     GameWorldSetup setup;
     setup.assetsDir = o.assetsDir.empty() ? defaultAssetsDir() : std::filesystem::path(o.assetsDir);
-    setup.seed = o.seed;
+    setup.seed = pickSeed(o);
     setup.adsAvailable = !o.noAds;
     try {
         setup.dataDir = engine::dataDirectory(o.dataDir);
-    } catch (const std::exception& e) {
-        std::cerr << "error: cannot use the data folder: " << e.what() << "\n";
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << fmt::format("error: cannot use the data folder {}: {}\n", e.path1().string(), e.code().message());
         return 1;
     }
 
@@ -133,13 +190,14 @@ int runGame(Options o) {
         if (!o.frames && !o.seconds) o.seconds = kDemoSeconds;
     }
     if (desktop) world->replaceAudioBackend(engine::openAudioDevice(world->log()));
+    world->log().plain(fmt::format("Seed {} (give --seed {} to play this run again)", setup.seed, setup.seed));
     try {
         world->loadSceneNow(index);
     } catch (const engine::AssetError& e) {
         std::cerr << "error: " << e.what() << "\n";
         return 1;
     }
-    return desktop ? runWindow(*world, o, setup.dataDir) : runHeadlessGame(*world, o);
+    return desktop ? runWindow(*world, o, setup.dataDir, setup.seed) : runHeadlessGame(*world, o, setup.seed);
 }
 
 } // namespace
@@ -152,17 +210,23 @@ int runApp(int argc, char** argv) {
     auto* shot = cli.add_option("--screenshot", o.screenshot,
                                 "Draw one moment of the run into this PNG with the software renderer (no window)");
     cli.add_option("--at", o.screenshotAt, "With --screenshot: seconds of game time into the run (default 0)")
-        ->check(CLI::NonNegativeNumber)
+        ->transform(gameSeconds(0, false, kLongestSeconds))
         ->needs(shot);
     cli.add_option("--scene", o.scene, "Start at this scene (default: the first of the build order)");
-    auto* frames = cli.add_option("--frames", o.frames, "How many frames to run (headless; in the window, stop after them)")->check(CLI::NonNegativeNumber);
+    auto* frames = cli.add_option("--frames", o.frames, "How many frames to run (headless; in the window, stop after them)")
+                       ->transform(wholeNumber(1, kMostFrames));
     cli.add_option("--seconds", o.seconds, "How many seconds of game time to run (in the window, 60 frames a second)")
-        ->check(CLI::NonNegativeNumber)
+        ->transform(gameSeconds(0, true, kLongestSeconds))
         ->excludes(frames);
     cli.add_flag("--autoplay", o.autoplay,
-                 "A bot plays through the same keys a player presses (window or headless; seeded by --seed). "
-                 "Headless with no --frames/--seconds, it plays one run to its game over");
-    cli.add_option("--seed", o.seed, "Seed of the random generator, so a run can be repeated");
+                 fmt::format("A bot plays through the same keys a player presses (window or headless; seeded by --seed). "
+                             "Headless with no --frames/--seconds, it plays one run to its game over, or for at most {} "
+                             "frames ({} minutes of frames at 1/60 s)",
+                             framesFor(kLongestAutoplaySeconds), kLongestAutoplaySeconds / 60));
+    cli.add_option("--seed", o.seed,
+                   "Seed of the random generator and the bot, so a run can be repeated (default: 1 with --headless, "
+                   "else a new one each launch, written to the log)")
+        ->transform(wholeNumber(0, std::numeric_limits<uint32_t>::max()));
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and the log (default: $XDG_DATA_HOME/hadal or ~/.local/share/hadal)");
     cli.add_option("--assets", o.assetsDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     cli.add_flag("--no-ads", o.noAds, "Offline adverts are never ready, to try the game's no-advert path");

@@ -10,7 +10,7 @@ struct Options {
     std::optional<std::string> scene; // default: the first scene of the build order
     std::optional<int> frames;
     std::optional<double> seconds;
-    uint32_t seed = 1;
+    std::optional<uint32_t> seed; // default: fixed for headless runs, from the clock for the window
     std::optional<std::string> dataDir;
     std::string assetsDir; // default: the assets folder the game was built with
     bool checkAssets = false;

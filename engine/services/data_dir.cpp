@@ -36,12 +36,17 @@ fs::path dataDirectory(const std::optional<std::string>& flag, std::error_code& 
     }
     ec.clear();
     fs::create_directories(dir, ec);
+    // An existing file of that name is no folder to keep saves in.
+    std::error_code statError;
+    if (!ec && !fs::is_directory(dir, statError)) ec = statError ? statError : std::make_error_code(std::errc::not_a_directory);
     return dir;
 }
 
 fs::path dataDirectory(const std::optional<std::string>& flag) {
     std::error_code ec;
-    return dataDirectory(flag, ec);
+    fs::path dir = dataDirectory(flag, ec);
+    if (ec) throw fs::filesystem_error("cannot create the folder", dir, ec);
+    return dir;
 }
 
 } // namespace engine

@@ -12,7 +12,8 @@ namespace engine {
 // $HOME/.local/share/hadal. The folder is created if missing; if that fails,
 // ec says why and the path is still returned, so the caller can name it.
 std::filesystem::path dataDirectory(const std::optional<std::string>& flag, std::error_code& ec);
-// The same, for callers that let a later file open report the problem.
+// The same, throwing std::filesystem::filesystem_error (naming the folder and
+// why) when the folder cannot be made or is not a folder.
 std::filesystem::path dataDirectory(const std::optional<std::string>& flag);
 
 } // namespace engine

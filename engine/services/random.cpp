@@ -1,6 +1,7 @@
 #include "engine/services/random.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -24,6 +25,15 @@ float Random::range(float a, float b) {
     const float v = a + (b - a) * u;
     // Rounding in a + (b - a) * u can step just past an end; keep it inside.
     return std::clamp(v, std::min(a, b), std::max(a, b));
+}
+
+uint32_t seedFromClock() {
+    uint64_t z = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    // The splitmix64 finaliser: every bit of the time moves every bit of the seed.
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<uint32_t>(z ^ (z >> 32));
 }
 
 } // namespace engine

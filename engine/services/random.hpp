@@ -29,4 +29,8 @@ private:
     std::mt19937 engine_;
 };
 
+// A seed that differs from launch to launch: the wall clock's nanoseconds,
+// mixed so that launches a moment apart get unrelated seeds.
+uint32_t seedFromClock();
+
 } // namespace engine
