@@ -101,6 +101,13 @@ public:
     bool run() {
         const std::string& buildError = world_.scenes().loadError();
         if (!buildError.empty()) fault(buildError);
+        // A folder with no build order has nothing the game could start; a wrong --assets
+        // must not pass as clean.
+        if (!world_.resources().exists("build.json"))
+            fault(fmt::format("build.json: not found in {}: there is no build order of scenes",
+                              world_.resources().root().string()));
+        else if (buildError.empty() && world_.scenes().sceneCount() == 0)
+            fault("build.json: /scenes: lists no scenes");
         // Every template file, whether or not a scene uses it yet.
         const auto root = world_.resources().root() / "templates";
         std::vector<std::string> templates;
