@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace hadal {
@@ -26,10 +27,144 @@ constexpr float kStepSeconds = 0.2f;  // about how long one lane step takes
 // Frames between two looks at the lanes: a decent player's reaction time, 0.2 to 0.3 s.
 constexpr int kReactionFrames[2] = {12, 18};
 
+// Panels: a person waits for the screen to change after a press, and reads a game-over panel first.
+constexpr int kPanelPressWaitFrames = 40;
+constexpr int kReadGameOverFrames = 30;
+
+// Seeing.
+constexpr float kSettledWithin = 0.05f;  // farther than this from its target lane, the submarine is still stepping
+constexpr float kBlindSight = 20;        // with no camera, how far ahead of the submarine the bot looks
+constexpr float kPictureWide = 16.0f, kPictureHigh = 9.0f; // the picture is always 16:9
+constexpr float kEdgeMargin = 0.5f;      // just past the right edge: about to scroll into view
+constexpr float kUnknownSpeed = 7.0f;    // a hazard with no mover of its own: assume a middling speed
+constexpr float kSlowest = 1.0f;         // slower ones count as this, so a standing one still arrives
+constexpr float kPickupHorizon = 3.0f;   // pickups further off than this many seconds are not planned for yet
+
+// What a pickup coming down a lane is worth, coins being 1: ammunition and repairs only when short of them.
+constexpr float kCoinWorth = 1.0f;
+constexpr float kAmmoWorth = 2.5f;
+constexpr float kRepairWorth = 4.0f;
+
+// Deciding.
+constexpr float kSafetyMargin = 0.35f;   // seconds to spare before a hazard, on top of the steps to get there
+constexpr float kShootWithin = 1.3f;     // shoot a hazard in our lane arriving sooner than this
+constexpr int kSpareAmmo = 3;            // below this many cartridges, shoot only when cornered
+constexpr float kDangerWithin = 1.0f;    // a lane whose hazard arrives sooner than this counts against it...
+constexpr float kDangerWeight = 4.0f;    // ...by this much per second short
+constexpr float kStepCost = 0.35f;       // each step away costs this much worth: stay put unless it pays
+constexpr float kTieBreak = 0.05f;       // random worth of at most this, so equal lanes are picked by chance
+
 struct Lane {
     float threat = kNever; // seconds until the first hazard reaches the submarine
     float value = 0;       // what the pickups coming down it are worth
 };
+
+// One look at the run: the submarine's lanes and what comes down each.
+struct Sight {
+    float step = 0;       // one lane step, world units
+    engine::Vec2 at;      // the submarine
+    bool moving = false;  // still stepping to its target lane
+    int lo = 0, hi = 0;   // the lanes it can reach, in steps from y = 0
+    int here = 0;         // its lane (the one it is stepping to, while moving)
+    float seeTo = 0;      // the right edge of the view
+    int ammo = 0, fullAmmo = 0;
+    std::vector<Lane> lanes; // lo to hi
+
+    Lane& lane(int l) { return lanes[static_cast<std::size_t>(l - lo)]; }
+    // Safe to be in lane l after `steps` lane steps from here.
+    bool safe(int l, int steps) { return lane(l).threat > kSafetyMargin + kStepSeconds * static_cast<float>(steps); }
+    // Calls f on each lane that height y is in.
+    template <class F>
+    void eachLaneOf(float y, F&& f) {
+        for (int l = lo; l <= hi; ++l)
+            if (std::fabs(y - static_cast<float>(l) * step) < kLaneReach) f(lane(l));
+    }
+    // Seconds until o reaches the submarine's nose; never when it is behind or not in view yet.
+    float arrival(engine::GameObject& o) const {
+        const float dx = o.position().x - at.x;
+        if (dx < -kBehind || o.position().x > seeTo) return kNever;
+        const auto* mover = o.getComponent<game::Speed>();
+        const float v = std::max(mover ? mover->speed : kUnknownSpeed, kSlowest);
+        return std::max(dx, 0.0f) / v;
+    }
+};
+
+// Where the submarine is, its lanes, the view and its cartridges; none when it has no lanes.
+std::optional<Sight> lookAtSubmarine(engine::World& world, game::Player& player) {
+    Sight s;
+    s.step = player.Yincerement;
+    s.at = player.gameObject().position();
+    s.moving = std::fabs(s.at.y - player.target().y) > kSettledWithin;
+    s.lo = -static_cast<int>(std::ceil(-player.minHeight / s.step));
+    s.hi = static_cast<int>(std::ceil(player.maxHeight / s.step));
+    if (s.hi < s.lo) return std::nullopt;
+    s.here = std::clamp(static_cast<int>(std::lround((s.moving ? player.target().y : s.at.y) / s.step)), s.lo, s.hi);
+
+    // What can be seen: from behind the submarine's nose to the right edge of the view.
+    s.seeTo = s.at.x + kBlindSight;
+    if (const engine::Camera* c = engine::mainCamera(world))
+        s.seeTo = c->gameObject().position().x + c->halfHeight * kPictureWide / kPictureHigh + kEdgeMargin;
+
+    const game::Gun* gun = player.gameObject().getComponent<game::Gun>();
+    s.ammo = gun ? gun->currentAmmo : 0;
+    s.fullAmmo = gun ? gun->fullAmmo : 0;
+    s.lanes.resize(static_cast<std::size_t>(s.hi - s.lo + 1));
+    return s;
+}
+
+// Each lane's nearest hazard.
+void lookAtHazards(engine::World& world, Sight& s) {
+    for (engine::GameObject* o : world.findAllByTag(game::tag::Gear)) {
+        const float t = s.arrival(*o);
+        if (t < kNever) s.eachLaneOf(o->position().y, [&](Lane& l) { l.threat = std::min(l.threat, t); });
+    }
+}
+
+template <class Pickup>
+void addPickupWorth(engine::World& world, Sight& s, float worth) {
+    if (worth <= 0) return;
+    for (Pickup* p : world.findObjectsOfType<Pickup>()) {
+        const float t = s.arrival(p->gameObject());
+        if (t < kPickupHorizon) s.eachLaneOf(p->gameObject().position().y, [&](Lane& l) { l.value += worth; });
+    }
+}
+
+// What each lane's coming pickups are worth to this submarine now.
+void lookAtPickups(engine::World& world, const game::Player& player, Sight& s) {
+    addPickupWorth<game::Money_Skript>(world, s, kCoinWorth);
+    addPickupWorth<game::BulletScript>(world, s, s.ammo < s.fullAmmo ? kAmmoWorth : 0.0f);
+    addPickupWorth<game::Health_skript>(world, s, player.health < player.numOfHearts ? kRepairWorth : 0.0f);
+}
+
+// Shoot what is about to hit us when there is ammunition to spare, or no way out.
+bool wantsToShoot(Sight& s) {
+    const int here = s.here;
+    const bool cornered = !s.safe(here, 0) && (here == s.lo || !s.safe(here - 1, 1)) && (here == s.hi || !s.safe(here + 1, 1));
+    return s.lane(here).threat < kShootWithin && s.ammo > 0 && (s.ammo >= kSpareAmmo || cornered);
+}
+
+// The best lane: safe the whole way, worth the most, close by.
+int bestLane(Sight& s, std::mt19937& rng) {
+    const int here = s.here;
+    int best = here;
+    float bestScore = -kNever;
+    for (int l = s.lo; l <= s.hi; ++l) {
+        const int dir = l > here ? 1 : -1;
+        bool reachable = true;
+        for (int k = here; k != l; k += dir)
+            if (!s.safe(k + dir, std::abs(k + dir - here))) reachable = false;
+        if (!reachable) continue;
+        const float threat = s.lane(l).threat;
+        const float danger = threat < kDangerWithin ? (kDangerWithin - threat) * kDangerWeight : 0;
+        const float score = s.lane(l).value - danger - kStepCost * static_cast<float>(std::abs(l - here)) +
+                            std::uniform_real_distribution<float>(0, kTieBreak)(rng);
+        if (score > bestScore) {
+            bestScore = score;
+            best = l;
+        }
+    }
+    return best;
+}
 
 } // namespace
 
@@ -77,7 +212,7 @@ bool AutoplayBot::handlePanels() {
     }
     const int before = stats_.presses;
     const bool handled = handlePanelsNow();
-    if (stats_.presses != before) panelWait_ = 40;
+    if (stats_.presses != before) panelWait_ = kPanelPressWaitFrames;
     return handled;
 }
 
@@ -88,7 +223,7 @@ bool AutoplayBot::handlePanelsNow() {
         if (!sawGameOver_) {
             sawGameOver_ = true;
             ++stats_.gameOvers;
-            panelWait_ = 30; // read the panel first
+            panelWait_ = kReadGameOverFrames; // read the panel first
             return true;
         }
         if (pressButtonFor("ShowAdsVideoButtonClick")) {
@@ -112,82 +247,17 @@ bool AutoplayBot::handlePanelsNow() {
 void AutoplayBot::playRun() {
     game::Player* player = this->player();
     if (!player || player->Yincerement <= 0 || world_.clock().timeScale == 0) return;
-    const float step = player->Yincerement;
-    const engine::Vec2 at = player->gameObject().position();
-    const bool moving = std::fabs(at.y - player->target().y) > 0.05f;
-    const int lo = -static_cast<int>(std::ceil(-player->minHeight / step));
-    const int hi = static_cast<int>(std::ceil(player->maxHeight / step));
-    if (hi < lo) return;
-    const int here = std::clamp(static_cast<int>(std::lround((moving ? player->target().y : at.y) / step)), lo, hi);
+    std::optional<Sight> sight = lookAtSubmarine(world_, *player);
+    if (!sight) return;
+    lookAtHazards(world_, *sight);
+    lookAtPickups(world_, *player, *sight);
 
-    // What can be seen: from behind the submarine's nose to the right edge of the view.
-    float seeTo = at.x + 20;
-    if (const engine::Camera* c = engine::mainCamera(world_)) // the picture is always 16:9
-        seeTo = c->gameObject().position().x + c->halfHeight * 16.0f / 9.0f + 0.5f;
+    if (wantsToShoot(*sight) && pressButtonFor("Shoot")) return;
+    if (sight->moving) return; // steps are measured from where the submarine is: let it settle first
 
-    game::Gun* gun = player->gameObject().getComponent<game::Gun>();
-    const int ammo = gun ? gun->currentAmmo : 0;
-    const int fullAmmo = gun ? gun->fullAmmo : 0;
-
-    std::vector<Lane> lanes(static_cast<std::size_t>(hi - lo + 1));
-    auto eachLaneOf = [&](float y, auto&& f) {
-        for (int l = lo; l <= hi; ++l)
-            if (std::fabs(y - static_cast<float>(l) * step) < kLaneReach) f(lanes[static_cast<std::size_t>(l - lo)]);
-    };
-    auto arrival = [&](engine::GameObject& o) {
-        const float dx = o.position().x - at.x;
-        if (dx < -kBehind || o.position().x > seeTo) return kNever;
-        const auto* mover = o.getComponent<game::Speed>();
-        const float v = std::max(mover ? mover->speed : 7.0f, 1.0f);
-        return std::max(dx, 0.0f) / v;
-    };
-    for (engine::GameObject* o : world_.findAllByTag(game::tag::Gear)) {
-        const float t = arrival(*o);
-        if (t < kNever) eachLaneOf(o->position().y, [&](Lane& l) { l.threat = std::min(l.threat, t); });
-    }
-    auto valuePickups = [&](auto* pickupType, float worth) {
-        using T = std::remove_pointer_t<decltype(pickupType)>;
-        if (worth <= 0) return;
-        for (T* p : world_.findObjectsOfType<T>()) {
-            const float t = arrival(p->gameObject());
-            if (t < 3.0f) eachLaneOf(p->gameObject().position().y, [&](Lane& l) { l.value += worth; });
-        }
-    };
-    valuePickups(static_cast<game::Money_Skript*>(nullptr), 1.0f);
-    valuePickups(static_cast<game::BulletScript*>(nullptr), ammo < fullAmmo ? 2.5f : 0.0f);
-    valuePickups(static_cast<game::Health_skript*>(nullptr), player->health < player->numOfHearts ? 4.0f : 0.0f);
-
-    auto lane = [&](int l) -> Lane& { return lanes[static_cast<std::size_t>(l - lo)]; };
-    // Safe to be in lane l after `steps` lane steps from here.
-    auto safe = [&](int l, int steps) { return lane(l).threat > 0.35f + kStepSeconds * static_cast<float>(steps); };
-
-    // Shoot what is about to hit us when there is ammunition to spare, or no way out.
-    const Lane& mine = lane(here);
-    const bool cornered = !safe(here, 0) && (here == lo || !safe(here - 1, 1)) && (here == hi || !safe(here + 1, 1));
-    if (mine.threat < 1.3f && ammo > 0 && (ammo >= 3 || cornered)) {
-        if (pressButtonFor("Shoot")) return;
-    }
-    if (moving) return; // steps are measured from where the submarine is: let it settle first
-
-    // The best lane: safe the whole way, worth the most, close by.
-    int best = here;
-    float bestScore = -kNever;
-    for (int l = lo; l <= hi; ++l) {
-        const int dir = l > here ? 1 : -1;
-        bool reachable = true;
-        for (int k = here; k != l; k += dir)
-            if (!safe(k + dir, std::abs(k + dir - here))) reachable = false;
-        if (!reachable) continue;
-        const float danger = lane(l).threat < 1.0f ? (1.0f - lane(l).threat) * 4 : 0;
-        const float score = lane(l).value - danger - 0.35f * static_cast<float>(std::abs(l - here)) +
-                            std::uniform_real_distribution<float>(0, 0.05f)(rng_); // break ties
-        if (score > bestScore) {
-            bestScore = score;
-            best = l;
-        }
-    }
-    if (best > here) pressButtonFor("ButtonUp");
-    if (best < here) pressButtonFor("ButtonDown");
+    const int best = bestLane(*sight, rng_);
+    if (best > sight->here) pressButtonFor("ButtonUp");
+    if (best < sight->here) pressButtonFor("ButtonDown");
 }
 
 } // namespace hadal
