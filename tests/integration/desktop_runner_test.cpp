@@ -84,7 +84,10 @@ TEST_F(DesktopLoop, KeysClickTheirButtonAndF12WritesAScreenshot) {
     pushKey(SDLK_SPACE);
     pushKey(SDLK_SPACE, SDL_KEYUP);
     pushKey(SDLK_F12);
-    const DesktopStats s = runDesktop(*world, {data.path(), 3});
+    DesktopRun run;
+    run.dataDir = data.path();
+    run.frameLimit = 3;
+    const DesktopStats s = runDesktop(*world, run);
     EXPECT_EQ(s.frames, 3);
     EXPECT_EQ(trigger->fired, 1);
     int shots = 0;
@@ -99,7 +102,10 @@ TEST_F(DesktopLoop, ClosingTheWindowQuits) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    const DesktopStats s = runDesktop(*world, {data.path(), 1000});
+    DesktopRun run;
+    run.dataDir = data.path();
+    run.frameLimit = 1000;
+    const DesktopStats s = runDesktop(*world, run);
     EXPECT_EQ(s.frames, 0);
     EXPECT_TRUE(world->quitRequested());
 }
