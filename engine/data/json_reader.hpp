@@ -70,6 +70,8 @@ class JsonReader {
 public:
     JsonReader(const nlohmann::json& value, std::string file, std::string path = "")
         : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
+    // A reader only points into its document: keep the document in a variable.
+    JsonReader(nlohmann::json&&, std::string, std::string = "") = delete;
 
     const nlohmann::json& json() const { return *value_; }
     const std::string& file() const { return file_; }
