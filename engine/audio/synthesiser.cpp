@@ -2,282 +2,49 @@
 
 #include "engine/data/object_loader.hpp"
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <optional>
-#include <string_view>
 #include <vector>
+
+// Rendering runs at every scene load, so it is built for speed: voices are
+// rendered a block at a time straight into the clip's float samples, the
+// phase of a steady pitch is worked out from the sample number rather than
+// summed sample by sample, and sine is a short polynomial, not std::sin.
 
 namespace engine {
 
 namespace {
 
-using nlohmann::json;
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kMinFade = 0.002;     // shortest envelope segment: anything quicker clicks
-constexpr double kCutFade = 0.005;     // fade applied where "length" cuts a sound off
-constexpr double kMaxSeconds = 600.0;  // a definition can not ask for gigabytes by mistake
-constexpr const char* kWaveNames = "sine, square, triangle, saw, noise";
-
-enum class Wave { Sine, Square, Triangle, Saw, Noise };
-enum class Glide { Exponential, Linear };
-
-// How a voice sounds, apart from when and at what pitch.
-struct Tone {
-    Wave wave = Wave::Sine;
-    double attack = 0.005, decay = 0.0, sustain = 1.0, release = 0.05;
-    double volume = 1.0;
-    double duty = 0.5;
-    Glide glide = Glide::Exponential;
-};
-
-struct Voice {
-    Tone tone;
-    double start = 0, duration = 0;
-    double frequency = 0, slideTo = 0; // slideTo == frequency: no slide
-    uint32_t seed = 1;
-
-    double end() const { return start + duration + std::max(tone.release, kMinFade); }
-};
-
-struct Instrument {
-    Tone tone;
-    double slide = 0; // semitones over each note
-};
-
-// A closed or half-open interval of accepted values, and how to say it.
-struct Range {
-    double lo, hi;
-    bool loOpen = false;
-    const char* unit = "";
-
-    bool contains(double v) const { return (loOpen ? v > lo : v >= lo) && v <= hi; }
-    std::string describe() const {
-        return fmt::format("{} {}{} and at most {}{}", loOpen ? "more than" : "at least", lo, unit, hi, unit);
-    }
-};
-
-const Range kSeconds{0, kMaxSeconds, false, " s"};
-const Range kPositiveSeconds{0, kMaxSeconds, true, " s"};
-const Range kFadeSeconds{0, 60, false, " s"};
-const Range kFrequency{0, 20000, true, " Hz"};
-const Range kUnit{0, 1};
-const Range kDuty{0.01, 0.99};
-
-std::string child(const std::string& path, std::string_view key) {
-    std::string out = path + "/";
-    for (char c : key) { // JSON pointer escapes
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
-std::string child(const std::string& path, std::size_t index) { return path + "/" + std::to_string(index); }
-
-// Reads one definition strictly; every failure names the file and the field.
-class Reader {
-public:
-    explicit Reader(const std::string& file) : file_(file) {}
-
-    [[noreturn]] void fail(const std::string& path, const std::string& what) const {
-        throw AssetError(file_, path, what);
-    }
-
-    void requireObject(const json& j, const std::string& path, const char* what) const {
-        if (!j.is_object()) fail(path, fmt::format("expected an object ({}), found {}", what, j.type_name()));
-    }
-
-    void allowKeys(const json& obj, const std::string& path, std::initializer_list<std::string_view> keys,
-                   const char* what) const {
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            if (std::find(keys.begin(), keys.end(), it.key()) != keys.end()) continue;
-            std::string known;
-            for (std::string_view k : keys) known += fmt::format("{}{}", known.empty() ? "" : ", ", k);
-            fail(child(path, it.key()), fmt::format("unknown key '{}' ({} has {})", it.key(), what, known));
-        }
-    }
-
-    // A number in `range`; `fallback` when absent, or an error when there is none.
-    double number(const json& obj, const std::string& path, const char* key, std::optional<double> fallback,
-                  const Range& range) const {
-        const std::string at = child(path, key);
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            if (!fallback) fail(at, "missing (it is required)");
-            return *fallback;
-        }
-        if (!it->is_number()) fail(at, fmt::format("expected a number, found {}", it->type_name()));
-        const double v = it->get<double>();
-        if (!std::isfinite(v) || !range.contains(v))
-            fail(at, fmt::format("{} is out of range (expected {})", v, range.describe()));
-        return v;
-    }
-
-    int64_t integer(const json& obj, const std::string& path, const char* key, int64_t fallback, int64_t lo,
-                    int64_t hi) const {
-        const std::string at = child(path, key);
-        auto it = obj.find(key);
-        if (it == obj.end()) return fallback;
-        if (!it->is_number_integer())
-            fail(at, fmt::format("expected a whole number, found {} {}", it->type_name(), it->dump()));
-        // Unsigned values beyond int64 read as negative here and fail the range check.
-        const int64_t v = it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(INT64_MAX)
-                              ? -1
-                              : it->get<int64_t>();
-        if (v < lo || v > hi) fail(at, fmt::format("{} is out of range (expected {} to {})", it->dump(), lo, hi));
-        return v;
-    }
-
-    bool boolean(const json& obj, const std::string& path, const char* key, bool fallback) const {
-        auto it = obj.find(key);
-        if (it == obj.end()) return fallback;
-        if (!it->is_boolean()) fail(child(path, key), fmt::format("expected true or false, found {}", it->type_name()));
-        return it->get<bool>();
-    }
-
-    const json* string(const json& obj, const std::string& path, const char* key) const {
-        auto it = obj.find(key);
-        if (it == obj.end()) return nullptr;
-        if (!it->is_string()) fail(child(path, key), fmt::format("expected a string, found {}", it->type_name()));
-        return &*it;
-    }
-
-    Wave wave(const json& obj, const std::string& path) const {
-        const std::string at = child(path, "wave");
-        auto it = obj.find("wave");
-        if (it == obj.end()) return Wave::Sine;
-        if (!it->is_string())
-            fail(at, fmt::format("expected a string (one of {}), found {}", kWaveNames, it->type_name()));
-        const std::string name = it->get<std::string>();
-        static const std::map<std::string, Wave, std::less<>> kWaves = {{"sine", Wave::Sine},
-                                                                       {"square", Wave::Square},
-                                                                       {"triangle", Wave::Triangle},
-                                                                       {"saw", Wave::Saw},
-                                                                       {"noise", Wave::Noise}};
-        auto w = kWaves.find(name);
-        if (w == kWaves.end()) fail(at, fmt::format("unknown wave \"{}\" (expected {})", name, kWaveNames));
-        return w->second;
-    }
-
-    // The keys a voice and an instrument share: shape, envelope, volume.
-    Tone tone(const json& obj, const std::string& path, bool hasSlide) const {
-        Tone t;
-        t.wave = wave(obj, path);
-        t.attack = number(obj, path, "attack", t.attack, kFadeSeconds);
-        t.decay = number(obj, path, "decay", t.decay, kFadeSeconds);
-        t.sustain = number(obj, path, "sustain", t.sustain, kUnit);
-        t.release = number(obj, path, "release", t.release, kFadeSeconds);
-        t.volume = number(obj, path, "volume", t.volume, kUnit);
-        if (obj.contains("duty")) {
-            if (t.wave != Wave::Square) fail(child(path, "duty"), "duty only applies to the square wave");
-            t.duty = number(obj, path, "duty", t.duty, kDuty);
-        }
-        if (const json* g = string(obj, path, "glide")) {
-            const std::string name = g->get<std::string>();
-            if (name == "exponential") t.glide = Glide::Exponential;
-            else if (name == "linear") t.glide = Glide::Linear;
-            else fail(child(path, "glide"), fmt::format("unknown glide \"{}\" (expected exponential, linear)", name));
-            if (!hasSlide) fail(child(path, "glide"), "glide has no effect without a slide");
-        }
-        return t;
-    }
-
-    Voice voice(const json& obj, const std::string& path, uint32_t seed) const {
-        requireObject(obj, path, "a voice");
-        allowKeys(obj, path,
-                  {"wave", "start", "duration", "frequency", "slideTo", "glide", "attack", "decay", "sustain",
-                   "release", "volume", "duty"},
-                  "a voice");
-        Voice v;
-        v.tone = tone(obj, path, obj.contains("slideTo"));
-        v.start = number(obj, path, "start", 0.0, kSeconds);
-        v.duration = number(obj, path, "duration", std::nullopt, kPositiveSeconds);
-        v.frequency = number(obj, path, "frequency", std::nullopt, kFrequency);
-        v.slideTo = number(obj, path, "slideTo", v.frequency, kFrequency);
-        v.seed = seed;
-        return v;
-    }
-
-    Instrument instrument(const json& obj, const std::string& path) const {
-        requireObject(obj, path, "an instrument");
-        allowKeys(obj, path, {"wave", "slide", "glide", "attack", "decay", "sustain", "release", "volume", "duty"},
-                  "an instrument");
-        Instrument i;
-        i.tone = tone(obj, path, obj.contains("slide"));
-        i.slide = number(obj, path, "slide", 0.0, Range{-48, 48, false, " semitones"});
-        return i;
-    }
-
-    // A MIDI number, or a name: letter, optional # or b, octave (A4 = 69 = 440 Hz).
-    int note(const json& obj, const std::string& path) const {
-        const std::string at = child(path, "note");
-        auto it = obj.find("note");
-        if (it == obj.end()) fail(at, "missing (it is required)");
-        const auto bad = [&](const std::string& shown) {
-            fail(at, fmt::format("unknown note {} (expected a name like \"A2\", \"C#3\", \"Eb4\", or a MIDI "
-                                 "number 0 to 127)",
-                                 shown));
-        };
-        if (it->is_number_integer()) {
-            const bool inRange = it->is_number_unsigned() ? it->get<uint64_t>() <= 127
-                                                          : it->get<int64_t>() >= 0 && it->get<int64_t>() <= 127;
-            if (!inRange) bad(it->dump());
-            return static_cast<int>(it->get<int64_t>());
-        }
-        if (!it->is_string()) bad(it->dump());
-        const std::string s = it->get<std::string>();
-        static const int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
-        if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') bad(it->dump());
-        int semitone = kSemitone[s[0] - 'A'];
-        std::size_t i = 1;
-        if (s[i] == '#') ++semitone, ++i;
-        else if (s[i] == 'b') --semitone, ++i;
-        bool negative = false;
-        if (i < s.size() && s[i] == '-') negative = true, ++i;
-        if (i >= s.size() || s.size() - i > 1 || s[i] < '0' || s[i] > '9') bad(it->dump());
-        const int octave = (negative ? -1 : 1) * (s[i] - '0');
-        const int midi = 12 * (octave + 1) + semitone;
-        if (midi < 0 || midi > 127) bad(it->dump());
-        return midi;
-    }
-
-private:
-    const std::string& file_;
-};
-
-double midiToHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
-
-// Spreads one seed into a different, well-mixed noise seed per voice.
-uint32_t voiceSeed(uint32_t seed, uint32_t index) {
-    uint64_t z = (uint64_t(seed) << 32 | index) + 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    const uint32_t s = static_cast<uint32_t>(z ^ (z >> 32));
-    return s ? s : 0x6D2B79F5u; // xorshift must not start at 0
-}
+constexpr int kBlock = 64;         // samples rendered at a time per voice
+constexpr double kCutFade = 0.005; // fade applied where "length" cuts a sound off
 
 // Small, fast and the same everywhere: noise does not depend on the library.
 struct XorShift32 {
     uint32_t state;
-    double next() { // in [-1, 1)
+    float next() { // in [-1, 1)
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
-        return (state >> 8) * (2.0 / 16777216.0) - 1.0;
+        return static_cast<float>(static_cast<double>(state >> 8) * (2.0 / 16777216.0) - 1.0);
     }
 };
 
+// sin(2 pi p) for p in [0, 1): folded to a quarter turn, then a Taylor series
+// to the 11th power (error under 1e-7 there). No branches, so a block of
+// them runs several at a time.
+inline float sineOfTurn(float p) {
+    float x = p - 0.5f;         // sin(2 pi p) = -sin(2 pi x)
+    x = std::min(x, 0.5f - x);  // past a quarter turn: mirrored, same sine
+    x = std::max(x, -0.5f - x);
+    const float t = 6.28318531f * x, t2 = t * t;
+    const float s =
+        t * (1.0f + t2 * (-1.0f / 6 + t2 * (1.0f / 120 + t2 * (-1.0f / 5040 + t2 * (1.0f / 362880 + t2 * (-1.0f / 39916800))))));
+    return -s;
+}
+
 // Softens the jump of a square or saw at phase 0 over one sample either side.
-double polyBlep(double t, double dt) {
+inline double polyBlep(double t, double dt) {
     if (t < dt) {
         t /= dt;
         return t + t - t * t - 1.0;
@@ -289,207 +56,301 @@ double polyBlep(double t, double dt) {
     return 0.0;
 }
 
-double frac(double x) { return x - std::floor(x); }
+// The fractional part of a non-negative number of turns (a cast, not a call to floor).
+inline double frac(double x) { return x - static_cast<double>(static_cast<int64_t>(x)); }
 
-double envelope(const Tone& t, double duration, double time) {
-    const double attack = std::max(t.attack, kMinFade);
-    const double decay = std::max(t.decay, kMinFade);
-    const double release = std::max(t.release, kMinFade);
-    const auto held = [&](double x) {
-        if (x < attack) return x / attack;
-        x -= attack;
-        if (x < decay) return 1.0 - (1.0 - t.sustain) * x / decay;
-        return t.sustain;
+// The fractional part of a non-negative number of turns (below 2^31); no
+// branch, so a block of these runs several at a time.
+inline float fraction(float p) { return p - static_cast<float>(static_cast<int32_t>(p)); }
+
+// One voice's waveform, a block at a time, before its envelope.
+class Oscillator {
+public:
+    Oscillator(const SoundVoice& v, int sampleRate) : voice_(v), dt_(1.0 / sampleRate), rng_{v.seed} {
+        held_ = static_cast<int64_t>(std::llround(v.duration * sampleRate));
+        freq_ = v.frequency;
+        if (v.slideTo != v.frequency) {
+            steadyFrom_ = std::max<int64_t>(held_, 1);
+            if (held_ > 0) {
+                if (v.tone.glide == Glide::Exponential) ratio_ = std::pow(v.slideTo / v.frequency, 1.0 / held_);
+                else step_ = (v.slideTo - v.frequency) / held_;
+            }
+        }
+        noiseFrom_ = rng_.next();
+        noiseTo_ = rng_.next();
+    }
+
+    // The next kBlock samples into `out`.
+    void fill(float* __restrict out) {
+        float phase[kBlock];
+        double inc[kBlock];
+        phases(phase, inc);
+        const Tone& t = voice_.tone;
+        switch (t.wave) {
+        case Wave::Sine:
+            for (int k = 0; k < kBlock; ++k) out[k] = sineOfTurn(phase[k]);
+            break;
+        case Wave::Triangle: // starts at 0, rising
+            for (int k = 0; k < kBlock; ++k) out[k] = 1.0f - 4.0f * std::fabs(fraction(phase[k] + 0.25f) - 0.5f);
+            break;
+        // The edges of saw and square are smoothed over a sample, which at low
+        // pitches magnifies the error of a float phase; they work in double.
+        case Wave::Saw:
+            for (int k = 0; k < kBlock; ++k) {
+                const double p = frac(cycles_[k] + 0.5); // starts at 0
+                out[k] = static_cast<float>(2.0 * p - 1.0 - polyBlep(p, inc[k]));
+            }
+            break;
+        case Wave::Square: {
+            const double d = t.duty;
+            for (int k = 0; k < kBlock; ++k) {
+                const double p = frac(cycles_[k]);
+                out[k] = static_cast<float>((p < d ? 1.0 : -1.0) + polyBlep(p, inc[k]) - polyBlep(frac(p + 1.0 - d), inc[k]) -
+                                            (2.0 * d - 1.0)); // no DC offset for narrow pulses
+            }
+            break;
+        }
+        case Wave::Noise: // smoothed: a new random value each cycle, joined by straight lines
+            if (cycles_[kBlock - 1] < static_cast<double>(cycle_ + 1)) { // no new value in this block
+                const float from = noiseFrom_, span = noiseTo_ - noiseFrom_;
+                const auto whole = static_cast<double>(cycle_);
+                for (int k = 0; k < kBlock; ++k) out[k] = from + span * static_cast<float>(cycles_[k] - whole);
+                break;
+            }
+            for (int k = 0; k < kBlock; ++k) {
+                const double whole = cycles_[k] - frac(cycles_[k]);
+                for (; cycle_ < whole; ++cycle_) noiseFrom_ = noiseTo_, noiseTo_ = rng_.next();
+                out[k] = noiseFrom_ + (noiseTo_ - noiseFrom_) * static_cast<float>(cycles_[k] - whole);
+            }
+            break;
+        }
+    }
+
+private:
+    // Phase (turns into the cycle) and phase step of the next kBlock samples. A
+    // gliding pitch is summed sample by sample; a steady one is worked out
+    // from the sample number, so each sample is done on its own. Saw, square
+    // and noise also get the whole count of turns in double.
+    void phases(float* phase, double* inc) {
+        const bool exact = voice_.tone.wave == Wave::Saw || voice_.tone.wave == Wave::Square ||
+                           voice_.tone.wave == Wave::Noise;
+        if (n_ >= steadyFrom_) {
+            steadyBlock(phase, inc, exact);
+            return;
+        }
+        const double steady = voice_.slideTo * dt_;
+        for (int k = 0; k < kBlock; ++k, ++n_) {
+            double cycles, step;
+            if (n_ < steadyFrom_) {
+                cycles = gliding_;
+                step = freq_ * dt_;
+                gliding_ += step;
+                freq_ = n_ + 1 < held_ ? freq_ * ratio_ + step_ : voice_.slideTo;
+                if (n_ + 1 == steadyFrom_) steadyStart_ = gliding_;
+            } else { // the glide ended inside this block
+                step = steady;
+                cycles = steadyStart_ + static_cast<double>(n_ - steadyFrom_) * steady;
+            }
+            cycles_[k] = cycles;
+            phase[k] = static_cast<float>(frac(cycles));
+            inc[k] = step;
+        }
+    }
+
+    // The next kBlock samples at the steady pitch.
+    void steadyBlock(float* phase, double* inc, bool exact) {
+        const double step = voice_.slideTo * dt_;
+        const double cycles = steadyStart_ + static_cast<double>(n_ - steadyFrom_) * step;
+        n_ += kBlock;
+        if (exact) {
+            for (int k = 0; k < kBlock; ++k) cycles_[k] = cycles + step * k;
+            std::fill(inc, inc + kBlock, step);
+            return;
+        }
+        // Within a block the phase stays small, so float keeps it to a millionth of a turn.
+        const auto base = static_cast<float>(frac(cycles));
+        const auto stepf = static_cast<float>(step);
+        for (int k = 0; k < kBlock; ++k) phase[k] = fraction(base + stepf * static_cast<float>(k));
+    }
+
+    const SoundVoice& voice_;
+    const double dt_;
+    int64_t held_ = 0;
+    int64_t steadyFrom_ = 0; // from this sample on the pitch is slideTo
+    double freq_ = 0, ratio_ = 1, step_ = 0;
+    int64_t n_ = 0;          // the next sample
+    double gliding_ = 0;     // turns before sample n_, while gliding
+    double steadyStart_ = 0; // turns before sample steadyFrom_
+    double cycles_[kBlock];  // turns so far at each sample of the block (saw, square, noise)
+    XorShift32 rng_;
+    int64_t cycle_ = 0;
+    float noiseFrom_ = 0, noiseTo_ = 0;
+};
+
+// A voice's loudness: straight-line ADSR segments from 0. The held part ends at
+// `duration` and the release starts from wherever the envelope is, so a short
+// note never jumps.
+class Envelope {
+public:
+    Envelope(const Tone& t, double duration, int sampleRate) : dt_(1.0 / sampleRate) {
+        const double attack = std::max(t.attack, kMinFade);
+        const double decay = std::max(t.decay, kMinFade);
+        const double release = std::max(t.release, kMinFade);
+        const auto held = [&](double x) {
+            if (x < attack) return x / attack;
+            x -= attack;
+            if (x < decay) return 1.0 - (1.0 - t.sustain) * x / decay;
+            return t.sustain;
+        };
+        // Where each segment starts, by the same comparisons the levels are defined by.
+        const int64_t offAt = firstSample([&](double x) { return x >= duration; });
+        const int64_t decayAt = std::min(offAt, firstSample([&](double x) { return x >= attack; }));
+        const int64_t sustainAt = std::min(offAt, firstSample([&](double x) { return x - attack >= decay; }));
+        const int64_t silentAt = firstSample([&](double x) { return x - duration >= release; });
+        const double offLevel = held(duration);
+        add(0, 0.0, 1.0 / attack);
+        add(decayAt, 1.0 + (1.0 - t.sustain) * attack / decay, -(1.0 - t.sustain) / decay);
+        add(sustainAt, t.sustain, 0.0);
+        add(offAt, offLevel * (1.0 + duration / release), -offLevel / release);
+        add(silentAt, 0.0, 0.0);
+        // With no sustain, a note held past its decay is silent from there on.
+        silentFrom_ = t.sustain == 0 && offLevel == 0 ? sustainAt : silentAt;
+    }
+
+    // No sound from this sample on.
+    int64_t silentFrom() const { return silentFrom_; }
+
+    // Scales the block out[0, kBlock) by the levels of samples n0, n0 + 1, ...
+    void apply(float* out, int64_t n0) const {
+        int s = 0;
+        while (s + 1 < segments_ && segment_[s + 1].begin <= n0) ++s;
+        if (s + 1 == segments_ || segment_[s + 1].begin >= n0 + kBlock) { // one straight line: the usual case
+            const Line l = line(segment_[s], n0);
+            for (int k = 0; k < kBlock; ++k) out[k] *= l.base + l.step * static_cast<float>(k);
+            return;
+        }
+        for (; s < segments_; ++s) {
+            const int64_t end = s + 1 < segments_ ? segment_[s + 1].begin : INT64_MAX;
+            const int64_t from = std::max(n0, segment_[s].begin), to = std::min(n0 + kBlock, end);
+            if (from >= to) continue;
+            const Line l = line(segment_[s], from);
+            float* o = out + (from - n0);
+            for (int64_t k = 0; k < to - from; ++k) o[k] *= l.base + l.step * static_cast<float>(k);
+        }
+    }
+
+private:
+    struct Segment {
+        int64_t begin; // first sample
+        double level, slope; // level = level + slope * seconds
     };
-    if (time < duration) return held(time);
-    const double x = time - duration;
-    return x >= release ? 0.0 : held(duration) * (1.0 - x / release);
+    struct Line {
+        float base, step; // the level at the first sample, and its change per sample
+    };
+
+    Line line(const Segment& g, int64_t from) const {
+        return {static_cast<float>(g.level + g.slope * static_cast<double>(from) * dt_), static_cast<float>(g.slope * dt_)};
+    }
+
+    // The first sample whose time meets `reached` (it stays met after).
+    template <class F>
+    int64_t firstSample(F reached) const {
+        int64_t lo = 0, hi = 1;
+        while (!reached(static_cast<double>(hi) * dt_)) lo = hi, hi *= 2;
+        if (reached(0.0)) return 0;
+        while (hi - lo > 1) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            (reached(static_cast<double>(mid) * dt_) ? hi : lo) = mid;
+        }
+        return hi;
+    }
+
+    void add(int64_t begin, double level, double slope) {
+        // A later segment that starts no later replaces an empty one.
+        while (segments_ > 0 && segment_[segments_ - 1].begin >= begin) --segments_;
+        segment_[segments_++] = Segment{begin, level, slope};
+    }
+
+    double dt_;
+    Segment segment_[5];
+    int segments_ = 0;
+    int64_t silentFrom_ = 0;
+};
+
+void addScaled(float* __restrict out, const float* __restrict in, int count, float gain) {
+    if (count == kBlock) { // a whole block: a loop of known length goes several samples at a time
+        for (int k = 0; k < kBlock; ++k) out[k] += in[k] * gain;
+        return;
+    }
+    for (int k = 0; k < count; ++k) out[k] += in[k] * gain;
 }
 
 // Adds one voice into `mix`; with `wrap`, samples past the end land at the start.
-void render(const Voice& v, int sampleRate, bool wrap, std::vector<double>& mix) {
+void mixVoice(const SoundVoice& v, int sampleRate, bool wrap, std::vector<float>& mix) {
     const auto size = static_cast<int64_t>(mix.size());
     if (size == 0) return;
-    const double dt = 1.0 / sampleRate;
     const int64_t first = std::llround(v.start * sampleRate);
-    const auto count = static_cast<int64_t>(std::ceil((v.end() - v.start) * sampleRate));
-    const auto heldSamples = static_cast<int64_t>(std::llround(v.duration * sampleRate));
-
-    double freq = v.frequency;
-    double freqStep = 0.0, freqRatio = 1.0;
-    if (v.slideTo != v.frequency && heldSamples > 0) {
-        if (v.tone.glide == Glide::Exponential) freqRatio = std::pow(v.slideTo / v.frequency, 1.0 / heldSamples);
-        else freqStep = (v.slideTo - v.frequency) / heldSamples;
-    }
-
-    XorShift32 rng{v.seed};
-    double noiseFrom = rng.next(), noiseTo = rng.next();
-    double phase = 0.0;
-    for (int64_t n = 0; n < count; ++n) {
-        int64_t at = first + n;
-        if (at >= size) {
-            if (!wrap) break;
-            at %= size;
-        }
-        const double inc = freq * dt;
-        double s = 0.0;
-        switch (v.tone.wave) {
-        case Wave::Sine: s = std::sin(2.0 * kPi * phase); break;
-        case Wave::Triangle: s = 1.0 - 4.0 * std::fabs(frac(phase + 0.25) - 0.5); break; // starts at 0, rising
-        case Wave::Saw: {
-            const double p = frac(phase + 0.5); // starts at 0
-            s = 2.0 * p - 1.0 - polyBlep(p, inc);
-            break;
-        }
-        case Wave::Square: {
-            const double d = v.tone.duty;
-            s = (phase < d ? 1.0 : -1.0) + polyBlep(phase, inc) - polyBlep(frac(phase + 1.0 - d), inc);
-            s -= 2.0 * d - 1.0; // no DC offset for narrow pulses
-            break;
-        }
-        case Wave::Noise: s = noiseFrom + (noiseTo - noiseFrom) * phase; break; // smoothed: rounder than raw noise
-        }
-        mix[static_cast<std::size_t>(at)] += s * v.tone.volume * envelope(v.tone, v.duration, n * dt);
-
-        phase += inc;
-        while (phase >= 1.0) {
-            phase -= 1.0;
-            if (v.tone.wave == Wave::Noise) noiseFrom = noiseTo, noiseTo = rng.next();
-        }
-        if (n + 1 < heldSamples) {
-            freq = freq * freqRatio + freqStep;
-        } else {
-            freq = v.slideTo; // held at the target through the release
+    const Envelope envelope(v.tone, v.duration, sampleRate);
+    int64_t count = static_cast<int64_t>(std::ceil((v.end() - v.start) * sampleRate));
+    count = std::min(count, envelope.silentFrom());
+    if (!wrap) count = std::min(count, size - first);
+    Oscillator osc(v, sampleRate);
+    const auto gain = static_cast<float>(v.tone.volume);
+    float block[kBlock];
+    for (int64_t n = 0; n < count; n += kBlock) {
+        osc.fill(block);
+        envelope.apply(block, n);
+        const int len = static_cast<int>(std::min<int64_t>(kBlock, count - n));
+        for (int k = 0; k < len;) { // split where the block wraps round the end
+            const int64_t at = (first + n + k) % size;
+            const int run = static_cast<int>(std::min<int64_t>(len - k, size - at));
+            addScaled(mix.data() + at, block + k, run, gain);
+            k += run;
         }
     }
+}
+
+// Where the clip's length cut sounds off, fade out rather than stop dead.
+void fadeCutEnd(const SoundDefinition& d, int sampleRate, std::vector<float>& mix) {
+    if (d.loop || d.ringsUntil <= d.length + 0.5 / sampleRate) return;
+    const std::size_t fade = std::min(mix.size(), static_cast<std::size_t>(kCutFade * sampleRate));
+    for (std::size_t i = 0; i < fade; ++i)
+        mix[mix.size() - 1 - i] *= static_cast<float>(static_cast<double>(i) / static_cast<double>(fade));
+}
+
+// Applies the master volume; a mix that would pass 1 is scaled down rather than clipped.
+void normalise(double master, std::vector<float>& mix) {
+    const std::size_t n = mix.size(), whole = n - n % kBlock;
+    float lanes[kBlock] = {}; // loudest at each place in a block: loops of known length go several at a time
+    for (std::size_t i = 0; i < whole; i += kBlock)
+        for (int k = 0; k < kBlock; ++k) lanes[k] = std::max(lanes[k], std::fabs(mix[i + k]));
+    float peak = 0;
+    for (float l : lanes) peak = std::max(peak, l);
+    for (std::size_t i = whole; i < n; ++i) peak = std::max(peak, std::fabs(mix[i]));
+
+    const double loudest = peak * master;
+    const auto scale = static_cast<float>(loudest > 1.0 ? master / loudest : master);
+    const auto level = [scale](float s) { return std::min(1.0f, std::max(-1.0f, s * scale)); };
+    for (std::size_t i = 0; i < whole; i += kBlock)
+        for (int k = 0; k < kBlock; ++k) mix[i + k] = level(mix[i + k]);
+    for (std::size_t i = whole; i < n; ++i) mix[i] = level(mix[i]);
 }
 
 } // namespace
 
-AudioClip synthesise(const json& def, const std::string& fileName) {
-    const Reader r(fileName);
-    r.requireObject(def, "", "a sound definition");
-    r.allowKeys(def, "", {"volume", "loop", "length", "seed", "voices", "instruments", "sequence"},
-                "a sound definition");
-
-    const double master = r.number(def, "", "volume", 1.0, kUnit);
-    const bool loop = r.boolean(def, "", "loop", false);
-    const auto seed = static_cast<uint32_t>(r.integer(def, "", "seed", 1, 0, UINT32_MAX));
-
-    std::vector<Voice> voices;
-    if (auto it = def.find("voices"); it != def.end()) {
-        if (!it->is_array()) r.fail("/voices", fmt::format("expected an array of voices, found {}", it->type_name()));
-        for (std::size_t i = 0; i < it->size(); ++i)
-            voices.push_back(r.voice((*it)[i], child("/voices", i), voiceSeed(seed, static_cast<uint32_t>(voices.size()))));
-    }
-
-    std::map<std::string, Instrument, std::less<>> instruments;
-    if (auto it = def.find("instruments"); it != def.end()) {
-        r.requireObject(*it, "/instruments", "instruments by name");
-        for (auto in = it->begin(); in != it->end(); ++in)
-            instruments[in.key()] = r.instrument(in.value(), child("/instruments", in.key()));
-    }
-
-    // The sequence becomes more voices: each note of each pass.
-    std::optional<double> sequenceSpan;
-    if (auto it = def.find("sequence"); it != def.end()) {
-        const std::string sp = "/sequence";
-        const json& seq = *it;
-        r.requireObject(seq, sp, "a sequence");
-        r.allowKeys(seq, sp, {"bpm", "beats", "loops", "notes"}, "a sequence");
-        const double bpm = r.number(seq, sp, "bpm", std::nullopt, Range{10, 600, false, ""});
-        const double beats = r.number(seq, sp, "beats", std::nullopt, Range{0, 10000, true, ""});
-        const auto loops = r.integer(seq, sp, "loops", 1, 1, 1000);
-        const double beat = 60.0 / bpm;
-        sequenceSpan = loops * beats * beat;
-        if (*sequenceSpan > kMaxSeconds)
-            r.fail(sp, fmt::format("the sequence lasts {} s (at most {} s)", *sequenceSpan, kMaxSeconds));
-
-        auto notes = seq.find("notes");
-        if (notes == seq.end()) r.fail(child(sp, "notes"), "missing (it is required)");
-        if (!notes->is_array())
-            r.fail(child(sp, "notes"), fmt::format("expected an array of notes, found {}", notes->type_name()));
-        struct Note {
-            double at, length, volume;
-            int midi;
-            const Instrument* instrument;
-        };
-        std::vector<Note> pass;
-        for (std::size_t i = 0; i < notes->size(); ++i) {
-            const json& n = (*notes)[i];
-            const std::string np = child(child(sp, "notes"), i);
-            r.requireObject(n, np, "a note");
-            r.allowKeys(n, np, {"at", "length", "note", "instrument", "volume"}, "a note");
-            Note note{};
-            note.at = r.number(n, np, "at", std::nullopt, Range{0, 10000, false, ""});
-            if (note.at >= beats)
-                r.fail(child(np, "at"), fmt::format("beat {} is past the end of the pass ({} beats)", note.at, beats));
-            note.length = r.number(n, np, "length", std::nullopt, Range{0, 10000, true, ""});
-            note.midi = r.note(n, np);
-            note.volume = r.number(n, np, "volume", 1.0, kUnit);
-            const json* name = r.string(n, np, "instrument");
-            if (!name) r.fail(child(np, "instrument"), "missing (it is required)");
-            auto found = instruments.find(name->get<std::string>());
-            if (found == instruments.end()) {
-                std::string known;
-                for (const auto& [k, _] : instruments) known += fmt::format("{}{}", known.empty() ? "" : ", ", k);
-                r.fail(child(np, "instrument"),
-                       fmt::format("no instrument \"{}\" ({})", name->get<std::string>(),
-                                   known.empty() ? "there are no instruments" : "instruments: " + known));
-            }
-            note.instrument = &found->second;
-            pass.push_back(note);
-        }
-        for (int64_t l = 0; l < loops; ++l)
-            for (const Note& n : pass) {
-                Voice v;
-                v.tone = n.instrument->tone;
-                v.tone.volume *= n.volume;
-                v.start = (l * beats + n.at) * beat;
-                v.duration = n.length * beat;
-                v.frequency = midiToHz(n.midi);
-                v.slideTo = std::clamp(v.frequency * std::pow(2.0, n.instrument->slide / 12.0), 1.0, 20000.0);
-                if (n.instrument->slide == 0) v.slideTo = v.frequency;
-                v.seed = voiceSeed(seed, static_cast<uint32_t>(voices.size()));
-                voices.push_back(v);
-            }
-    }
-    if (voices.empty()) r.fail("", "the sound has no voices and no sequence notes, so it would be silent");
-
-    // How long the clip is. A loop ends where its material repeats; its tails wrap round.
-    double ringsUntil = 0, heldUntil = 0;
-    for (const Voice& v : voices) {
-        ringsUntil = std::max(ringsUntil, v.end());
-        heldUntil = std::max(heldUntil, v.start + v.duration);
-    }
-    double length;
-    if (def.contains("length")) length = r.number(def, "", "length", std::nullopt, kPositiveSeconds);
-    else if (sequenceSpan) length = loop ? *sequenceSpan : std::max(*sequenceSpan, ringsUntil);
-    else length = loop ? heldUntil : ringsUntil;
-    if (length > kMaxSeconds) r.fail("", fmt::format("the sound lasts {} s (at most {} s)", length, kMaxSeconds));
-
+AudioClip synthesise(const SoundDefinition& def, const std::string& name) {
     AudioClip clip;
-    clip.name = fileName;
+    clip.name = name;
     const int rate = clip.sampleRate;
-    std::vector<double> mix(static_cast<std::size_t>(std::max<int64_t>(1, std::llround(length * rate))), 0.0);
-    for (const Voice& v : voices) render(v, rate, loop, mix);
-
-    // Where "length" cut sounds off, fade out rather than stop dead.
-    if (!loop && ringsUntil > length + 0.5 / rate) {
-        const std::size_t fade = std::min(mix.size(), static_cast<std::size_t>(kCutFade * rate));
-        for (std::size_t i = 0; i < fade; ++i) mix[mix.size() - 1 - i] *= static_cast<double>(i) / fade;
-    }
-
-    double peak = 0;
-    for (double& s : mix) {
-        s *= master;
-        peak = std::max(peak, std::fabs(s));
-    }
-    const double scale = peak > 1.0 ? 1.0 / peak : 1.0; // scale rather than clip: no distortion
-    clip.samples.resize(mix.size());
-    for (std::size_t i = 0; i < mix.size(); ++i)
-        clip.samples[i] = static_cast<float>(std::clamp(mix[i] * scale, -1.0, 1.0));
+    clip.samples.assign(static_cast<std::size_t>(std::max<int64_t>(1, std::llround(def.length * rate))), 0.0f);
+    for (const SoundVoice& v : def.voices) mixVoice(v, rate, def.loop, clip.samples);
+    fadeCutEnd(def, rate, clip.samples);
+    normalise(def.volume, clip.samples);
     return clip;
+}
+
+AudioClip synthesise(const nlohmann::json& def, const std::string& fileName) {
+    return synthesise(readSoundDefinition(def, fileName), fileName);
 }
 
 AudioClip loadClipFile(const std::filesystem::path& path, const std::string& displayName) {

@@ -30,8 +30,10 @@
 // Envelopes are straight-line ADSR segments from 0; the held part ends at
 // `duration` and the release starts from wherever the envelope is, so a short
 // note never jumps. Each segment lasts at least 2 ms so nothing clicks. The mix
-// is scaled down if it would pass 1 and clamped to [-1, 1].
+// is scaled down if it would pass 1 and clamped to [-1, 1]. The limits on
+// length, voices and total work are in sound_definition.hpp.
 #include "engine/audio/audio_clip.hpp"
+#include "engine/audio/sound_definition.hpp"
 #include "engine/data/asset_error.hpp"
 
 #include <nlohmann/json_fwd.hpp>
@@ -41,8 +43,11 @@
 
 namespace engine {
 
-// Renders `def`; content errors throw AssetError naming `fileName` and the
-// JSON path of the field. The clip is named `fileName`.
+// Renders a definition already read; the clip is named `name`.
+AudioClip synthesise(const SoundDefinition& def, const std::string& name);
+
+// Reads and renders `def`; content errors throw AssetError naming `fileName`
+// and the JSON path of the field. The clip is named `fileName`.
 AudioClip synthesise(const nlohmann::json& def, const std::string& fileName);
 
 // Reads and renders a definition file; `displayName` names it in errors and is the clip's name.

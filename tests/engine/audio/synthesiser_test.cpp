@@ -76,6 +76,7 @@ struct Onset {
     double attack;
     double start;
 };
+void PrintTo(const Onset& c, std::ostream* os) { *os << c.wave << ", attack " << c.attack << " s, start " << c.start; }
 
 class Envelope : public ::testing::TestWithParam<Onset> {};
 
@@ -123,6 +124,7 @@ struct Slide {
     double midFrequency; // around the middle of the held part
     double endFrequency; // during the release, held at the target
 };
+void PrintTo(const Slide& c, std::ostream* os) { *os << c.name; }
 
 class Slides : public ::testing::TestWithParam<Slide> {};
 
@@ -169,7 +171,8 @@ TEST(Synthesiser, ALoudMixIsScaledDownNotClipped) {
         { "duration": 0.2, "frequency": 250 }, { "duration": 0.2, "frequency": 250 } ] })");
     EXPECT_NEAR(peak(three, 0, 1), 1.0f, 1e-6);
     // The same shape as one voice, not a flattened top.
-    const float ratio = three.samples[sampleAt(three, 0.1)] / one.samples[sampleAt(one, 0.1)];
+    // At 0.101 s the 250 Hz sine is at its crest (at 0.1 s it crosses zero: no ratio to take).
+    const float ratio = three.samples[sampleAt(three, 0.101)] / one.samples[sampleAt(one, 0.101)];
     for (std::size_t i = 1; i < one.samples.size(); i += 97)
         if (std::fabs(one.samples[i]) > 0.1f) {
             ASSERT_NEAR(three.samples[i] / one.samples[i], ratio, 1e-3);
@@ -245,6 +248,7 @@ struct Pitch {
     const char* note; // JSON: a name in quotes or a MIDI number
     double hz;
 };
+void PrintTo(const Pitch& c, std::ostream* os) { *os << c.note << " at " << c.hz << " Hz"; }
 
 class NotePitch : public ::testing::TestWithParam<Pitch> {};
 
@@ -267,6 +271,7 @@ struct BadSound {
     const char* path;     // the JSON path the error must name
     const char* fragment; // a part of the message
 };
+void PrintTo(const BadSound& c, std::ostream* os) { *os << c.name; }
 
 const BadSound kBadSounds[] = {
     {"not an object", "[1, 2]", "", "expected an object"},
