@@ -21,8 +21,11 @@ void Gun::onStart() {
 void Gun::eachFrame() {
     if (timeShot > 0) {
         timeShot -= world().clock().deltaTime();
-    } else if (world().ui().input().secondaryButtonDownThisFrame() && currentAmmo >= 1) {
-        fire(); // the desktop's right button: no cue on this path
+    } else if (world().ui().input().secondaryButtonDownThisFrame()) {
+        if (currentAmmo >= 1)
+            fire(); // the desktop's right button: no shot cue on this path
+        else
+            clickEmpty();
     }
     if (engine::Text* label = ammoCount.get()) label->text = " / " + std::to_string(currentAmmo);
 }
@@ -33,7 +36,10 @@ void Gun::Shoot() {
         timeShot -= world().clock().deltaTime();
         return;
     }
-    if (currentAmmo <= 0) return;
+    if (currentAmmo <= 0) {
+        clickEmpty();
+        return;
+    }
     playCue(world(), cue::Vustrel);
     fire();
 }
@@ -48,6 +54,12 @@ void Gun::fire() {
     }
     currentAmmo -= 1;
     timeShot = startTime;
+}
+
+// Feedback only: no cooldown, no shake, the magazine stays as it is.
+void Gun::clickEmpty() {
+    playCue(world(), cue::EmptyClick);
+    ++emptyPresses_;
 }
 
 void Gun::onContactBegin(engine::Collider& other) {

@@ -3,6 +3,7 @@
 // cooldown between shots, a label with the cartridges left, and a refill of
 // one cartridge for every ammunition pickup that touches the submarine.
 // It sits on the submarine's own object so that the submarine's contacts reach it.
+// A press that finds it ready but empty only clicks: the player hears why nothing fired.
 #include "engine/animation/animator.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/describe.hpp"
@@ -41,15 +42,21 @@ public:
     void eachFrame() override;
     void onContactBegin(engine::Collider& other) override;
 
-    // The fire button: plays "Vustrel" and fires when the gun is ready and loaded.
+    // The fire button: plays "Vustrel" and fires when the gun is ready and loaded;
+    // ready but empty, it clicks instead.
     void Shoot();
 
     float cooldownLeft() const { return timeShot; }
+    // Presses that found the gun ready but empty, on either fire path; the
+    // magazine indicator flashes when this changes.
+    uint32_t emptyPresses() const { return emptyPresses_; }
 
 private:
     void fire();
+    void clickEmpty();
 
     float timeShot = 0; // cooldown left; 0 at the start of a run, so the first shot needs no wait
+    uint32_t emptyPresses_ = 0;
     engine::Handle<engine::Animator> camAnim;
 };
 

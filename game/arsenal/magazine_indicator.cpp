@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
+#include "game/core/actions.hpp"
 
 namespace game {
 
@@ -18,6 +19,25 @@ constexpr Row kFive{true, true, true, true, true};
 void SwitchImage::onStart() {
     anim.reset(gameObject().getComponent<engine::Animator>());
     gun.reset(world().findObjectOfType<Gun>());
+    if (const Gun* g = gun.get()) emptyPressesSeen_ = g->emptyPresses();
+    game::show(EmptyFlash, false);
+}
+
+void SwitchImage::eachFrame() {
+    SwitchCaseBullet();
+    flashOnEmptyPress();
+}
+
+void SwitchImage::flashOnEmptyPress() {
+    const Gun* g = gun.get();
+    if (!g) return;
+    if (g->emptyPresses() != emptyPressesSeen_) {
+        emptyPressesSeen_ = g->emptyPresses();
+        flashLeft_ = flashTime; // a press during a flash starts it again
+    } else if (flashLeft_ > 0) {
+        flashLeft_ -= world().clock().unscaledDeltaTime();
+    }
+    game::show(EmptyFlash, flashLeft_ > 0);
 }
 
 void SwitchImage::SwitchCaseBullet() {

@@ -8,6 +8,7 @@ inline constexpr const char* Ykys = "Ykys";
 inline constexpr const char* PickUp = "PickUp";
 inline constexpr const char* Death = "Death";
 inline constexpr const char* Vustrel = "Vustrel";
+inline constexpr const char* EmptyClick = "EmptyClick"; // the fire button pressed with an empty magazine
 inline constexpr const char* Boommm = "Boommm";
 inline constexpr const char* BulDead = "BulDead";
 inline constexpr const char* Stolknovenie = "Stolknovenie";

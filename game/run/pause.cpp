@@ -2,11 +2,13 @@
 
 #include "engine/core/world.hpp"
 #include "engine/services/scene_manager.hpp"
+#include "engine/store/settings_store.hpp"
 #include "engine/ui/input.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/core/actions.hpp"
 #include "game/core/cues.hpp"
 #include "game/core/scenes.hpp"
+#include "game/core/settings_keys.hpp"
 #include "game/run/player.hpp"
 
 #include <string>
@@ -77,9 +79,12 @@ bool Resume::gameOverShown() {
     return panel && panel->live();
 }
 
-void Restart::onStart() {
+void Restart::onStart() { ShowScore(); }
+
+void Restart::ShowScore() {
     if (engine::Text* t = score.get())
         if (const ScoreMeneger* s = sm.get()) t->text = std::to_string(s->score);
+    if (engine::Text* t = bestScore.get()) t->text = "Best " + std::to_string(world().store().getInt(key::Score));
 }
 
 void Restart::Restarter() {

@@ -59,6 +59,7 @@ public:
     engine::Handle<engine::Text> score;
     engine::Handle<ScoreMeneger> sm;
     engine::Handle<engine::GameObject> Death; // the game-over panel
+    engine::Handle<engine::Text> bestScore;   // the stored best, beside this run's score
 
     template <class D>
     static void describe(D& d) {
@@ -66,11 +67,16 @@ public:
         d.field("score", &Restart::score);
         d.field("sm", &Restart::sm);
         d.field("Death", &Restart::Death);
+        d.field("bestScore", &Restart::bestScore);
         d.method("Restarter", &Restart::Restarter);
+        d.method("ShowScore", &Restart::ShowScore);
     }
 
     // Runs at the run's first game over, when the panel first shows.
     void onStart() override;
+    // Writes the labels from the score of this moment and the stored best;
+    // the game over calls it every time it shows the panel, not only the first.
+    void ShowScore();
     // Hides the panel and restarts time; reloads nothing.
     void Restarter();
 };

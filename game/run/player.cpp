@@ -3,9 +3,11 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/core/cues.hpp"
 #include "game/core/settings_keys.hpp"
+#include "game/run/pause.hpp"
 #include "game/run/pickup_movers.hpp"
 #include "game/run/touch.hpp"
 
@@ -70,11 +72,15 @@ void Player::ButtonDown() {
 
 void Player::Helth() {
     if (health > numOfHearts) health = numOfHearts;
+    // The game over leaves health at 5 for a restart without reload; the panel
+    // must not show a healthy submarine behind it.
+    const bool over = gameOverShown();
+    showWreck(over);
     engine::Animator* anim = amiDie.get();
     for (std::size_t i = 0; i < hearts.size(); ++i) {
         const auto index = static_cast<int64_t>(i);
         if (engine::Image* heart = hearts[i].get()) {
-            heart->sprite = index < health ? fullHeart : emptyHeart;
+            heart->sprite = index < health && !over ? fullHeart : emptyHeart;
             heart->enabled = index < numOfHearts;
         }
         // At exactly 1 the bool keeps its value: a kit that lifts a dying
@@ -100,9 +106,26 @@ void Player::NewGameOver() {
     PlayerScore();
     playCue(world(), cue::Death);
     health = kGameOverHealth;
-    if (engine::GameObject* panel = Death.get()) panel->setActive(true);
+    if (engine::GameObject* panel = Death.get()) {
+        panel->setActive(true);
+        // Every game over writes its own score, a second one after a continue too.
+        if (Restart* labels = panel->getComponent<Restart>()) labels->ShowScore();
+    }
     if (engine::GameObject* music = AudioMenegerr.get()) music->setActive(false);
     world().clock().timeScale = 0;
+}
+
+bool Player::gameOverShown() const {
+    const engine::GameObject* panel = Death.get();
+    return panel && panel->live();
+}
+
+// The death clip fades the submarine out; the game over's health then sends the
+// animator back to its idle pose, which would bring it back whole behind the panel.
+void Player::showWreck(bool over) {
+    if (over == wreckHidden_) return;
+    if (auto* sprite = gameObject().getComponent<engine::SpriteRenderer>()) sprite->enabled = !over;
+    wreckHidden_ = over;
 }
 
 void Player::PlayerScore() {

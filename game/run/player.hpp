@@ -1,7 +1,8 @@
 #pragma once
 // Player: the submarine. It steps between lanes, turns `health` into hearts
 // and the death bool, picks up repair kits, and ends the run when its death
-// animation calls NewGameOver.
+// animation calls NewGameOver. While the game-over panel shows, the hearts
+// read empty and the submarine stays gone, whatever `health` the game over left.
 #include "engine/animation/animator.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/describe.hpp"
@@ -76,11 +77,14 @@ public:
 
 private:
     void PlayerScore();
+    bool gameOverShown() const;
+    void showWreck(bool over);
 
     engine::Vec2 targetPos{0, 0};
     engine::Handle<engine::Animator> camAnim;
     engine::Handle<engine::Animator> amiDie;
     engine::Handle<Touch> touch;
+    bool wreckHidden_ = false; // the submarine's sprite is hidden behind the game-over panel
 };
 
 } // namespace game

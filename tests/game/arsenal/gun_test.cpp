@@ -26,7 +26,7 @@ constexpr float kCooldown = 0.5f;
 struct GunFixture : ::testing::Test {
     GunFixture() {
         rw.camera();
-        rw.cues({cue::Vustrel, cue::PickUp});
+        rw.cues({cue::Vustrel, cue::PickUp, cue::EmptyClick});
         GameObject& muzzle = rw.world.createObject("FirePoint");
         muzzle.local = {2.5f, -1, 0, 30, 1, 1};
         GameObject& bulletT = rw.templ("test/bullet", "PlayerBullet");
@@ -131,11 +131,15 @@ TEST_P(GunCooldown, PressesCountDownAndNeverFireWhileCoolingDown) {
 
 INSTANTIATE_TEST_SUITE_P(Gun, GunCooldown, ::testing::ValuesIn(kCooldownCases), testing_support::ByName());
 
-TEST_F(GunFixture, EmptyMagazineDoesNothingOnEitherPath) {
+// An empty gun only clicks: no shot, no shake, no cooldown, the count stays 0.
+TEST_F(GunFixture, EmptyMagazineOnlyClicksOnEitherPath) {
     gun->currentAmmo = 0;
     frame();
     pressFire();
+    EXPECT_EQ(rw.plays(cue::EmptyClick), 1);
     rightClick();
+    EXPECT_EQ(rw.plays(cue::EmptyClick), 2) << "the pointer path clicks too";
+    EXPECT_EQ(gun->emptyPresses(), 2u);
     EXPECT_EQ(shots(), 0);
     EXPECT_EQ(rw.count("Flash"), 0);
     EXPECT_EQ(rw.plays(cue::Vustrel), 0);
@@ -143,6 +147,18 @@ TEST_F(GunFixture, EmptyMagazineDoesNothingOnEitherPath) {
     EXPECT_EQ(gun->currentAmmo, 0);
     EXPECT_EQ(gun->cooldownLeft(), 0.0f);
     EXPECT_EQ(label(), " / 0");
+}
+
+TEST_F(GunFixture, TheLastShotsCooldownIsNotAnEmptyClick) {
+    gun->currentAmmo = 1;
+    pressFire();
+    ASSERT_EQ(shots(), 1);
+    pressFire(); // still cooling down: the press only shortens the wait
+    EXPECT_EQ(rw.plays(cue::EmptyClick), 0);
+    frame(4);
+    pressFire();
+    EXPECT_EQ(rw.plays(cue::EmptyClick), 1) << "ready and empty";
+    EXPECT_EQ(rw.plays(cue::Vustrel), 1);
 }
 
 TEST_F(GunFixture, MagazineEmptiesOneCartridgePerShotAndStopsAtZero) {

@@ -104,3 +104,54 @@ TEST(MagazineFollowsTheGun, UpdatesAsTheGunFires) {
     rw.frames(1);
     EXPECT_FALSE(last.activeSelf()) << "empty: none shown";
 }
+
+// A press on the empty gun flashes the empty-magazine outline for flashTime of
+// real time, at any time scale; loaded shots and the start flash nothing.
+struct EmptyFlashFixture : ::testing::Test {
+    EmptyFlashFixture() {
+        GameObject& player = rw.world.createObject("Player");
+        gun = &player.addComponent<Gun>();
+        gun->currentAmmo = 1;
+        indicator = &rw.world.createObject("Magazine").addComponent<SwitchImage>();
+        flash = &rw.world.createObject("Empty");
+        indicator->EmptyFlash.reset(flash);
+        indicator->flashTime = 0.3f;
+        frame(); // on start: the outline starts hidden
+    }
+    void frame(int n = 1) { rw.frames(n, 0.125f); }
+    void press() { gun->gameObject().callMethod("Shoot"); }
+
+    testing_support::RunWorld rw;
+    Gun* gun = nullptr;
+    SwitchImage* indicator = nullptr;
+    GameObject* flash = nullptr;
+};
+
+TEST_F(EmptyFlashFixture, AnEmptyPressFlashesForFlashTimeThenHides) {
+    EXPECT_FALSE(flash->activeSelf());
+    press(); // loaded: a shot, no flash
+    frame();
+    EXPECT_FALSE(flash->activeSelf());
+
+    press(); // empty now
+    frame();
+    EXPECT_TRUE(flash->activeSelf());
+    frame(2); // 0.25 s of 0.3
+    EXPECT_TRUE(flash->activeSelf());
+    frame();
+    EXPECT_FALSE(flash->activeSelf()) << "gone once flashTime has passed";
+    EXPECT_EQ(gun->currentAmmo, 0);
+}
+
+TEST_F(EmptyFlashFixture, FlashesWhileTimeIsStoppedAndAPressDuringAFlashStartsItAgain) {
+    gun->currentAmmo = 0;
+    rw.world.clock().timeScale = 0;
+    press();
+    frame(2);
+    EXPECT_TRUE(flash->activeSelf()) << "real time runs the flash";
+    press();
+    frame(2);
+    EXPECT_TRUE(flash->activeSelf()) << "the second press restarted it";
+    frame(2);
+    EXPECT_FALSE(flash->activeSelf());
+}

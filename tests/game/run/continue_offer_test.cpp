@@ -6,11 +6,13 @@
 #include "engine/services/log.hpp"
 #include "engine/services/scene_manager.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "game/arsenal/destroy_all.hpp"
 #include "game/core/cues.hpp"
 #include "game/run/continue_offer.hpp"
 #include "game/run/pause.hpp"
 #include "game/run/player.hpp"
+#include "game/run/score_meneger.hpp"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,33 @@ TEST_F(ContinueOffer, OnlyOneContinuePerRun) {
     EXPECT_TRUE(death->live());
     EXPECT_FALSE(resume->GameIsPaused);
     EXPECT_EQ(world.clock().timeScale, 0.0f);
+}
+
+TEST_F(ContinueOffer, AfterAContinueTheSecondGameOverShowsItsOwnScore) {
+    GameObject& label = death->addChild(std::make_unique<GameObject>("Score"));
+    auto& restart = death->addComponent<Restart>();
+    restart.score.reset(&label.addComponent<Text>());
+    restart.sm.reset(&world.createObject("ScoreArea").addComponent<ScoreMeneger>());
+    restart.Death.reset(death);
+    ScoreMeneger& sm = *restart.sm;
+    player->sm.reset(&sm);
+
+    sm.score = 120;
+    player->health = 0;
+    player->NewGameOver();
+    frames(10);
+    EXPECT_EQ(restart.score->text, "120");
+    timer->ShowAdsVideoButtonClick();
+    resume->MengerPause(); // the resume button of the pause menu the continue opened
+    frames(10);
+
+    sm.score = 310;
+    player->health = 0;
+    player->NewGameOver();
+    frames(1);
+    EXPECT_TRUE(death->live());
+    EXPECT_FALSE(offer->live()) << "no second continue";
+    EXPECT_EQ(restart.score->text, "310");
 }
 
 TEST_F(ContinueOffer, AnAdvertNotReadyOnlyLogsAndTheOfferDrainsOn) {

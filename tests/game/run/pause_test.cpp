@@ -5,10 +5,12 @@
 
 #include "engine/services/log.hpp"
 #include "engine/services/scene_manager.hpp"
+#include "engine/store/settings_store.hpp"
 #include "engine/ui/input.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/core/cues.hpp"
+#include "game/core/settings_keys.hpp"
 #include "game/run/pause.hpp"
 #include "game/run/player.hpp"
 #include "game/run/score_meneger.hpp"
@@ -134,6 +136,7 @@ struct SceneChangeCase {
     const char* loaded;
     int loadedIndex;
 };
+void PrintTo(const SceneChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseSceneChange : public PauseRun, public ::testing::WithParamInterface<SceneChangeCase> {};
 
@@ -188,18 +191,29 @@ TEST_F(PauseRun, PressingTwiceLoadsOnceWhenTheFirstWaitEnds) {
     EXPECT_NE(world.findByName("Newcomer"), nullptr);
 }
 
-TEST_F(PauseRun, TheScoreLabelShowsTheFirstGameOversScore) {
+// The panel's onStart runs only at the first game over; every later one must
+// still show its own score, and the best beside it.
+TEST_F(PauseRun, EveryGameOverWritesItsOwnScoreAndTheStoredBest) {
+    GameObject& best = death->addChild(std::make_unique<GameObject>("Best"));
+    restart->bestScore.reset(&best.addComponent<Text>());
+    player->sm.reset(sm);
+    world.store().setInt(key::Score, 50);
+
     sm->score = 42;
-    gameOver();
+    player->health = 0;
+    player->NewGameOver();
     frames(1);
     EXPECT_EQ(scoreLabel->text, "42");
+    EXPECT_EQ(restart->bestScore->text, "Best 50") << "a lower run leaves the best";
 
     restart->Restarter();
     sm->score = 57;
     frames(5);
-    gameOver();
+    player->health = 0;
+    player->NewGameOver();
     frames(1);
-    EXPECT_EQ(scoreLabel->text, "42") << "the label is written once, at the panel's first showing";
+    EXPECT_EQ(scoreLabel->text, "57") << "the second game over shows its own score";
+    EXPECT_EQ(restart->bestScore->text, "Best 57") << "and the best it has just set";
 }
 
 TEST_F(PauseRun, RestarterHidesThePanelAndRunsOnWithoutReloading) {
@@ -222,6 +236,7 @@ struct FocusCase {
     std::function<void(PauseRun&)> before; // puts the run in a state, then focus is lost
     bool pausesOnLoss;
 };
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
 
 class PauseOnFocusLoss : public PauseRun, public ::testing::WithParamInterface<FocusCase> {};
 

@@ -2,6 +2,7 @@
 // over with the best score, its start, and the bubble's tag switch.
 #include "../support/run_world.hpp"
 
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/services/log.hpp"
 #include "engine/ui/image.hpp"
 #include "game/core/cues.hpp"
@@ -105,6 +106,7 @@ struct LaneCase {
     float y;
     bool accepted;
 };
+void PrintTo(const LaneCase& c, std::ostream* os) { *os << c.name; }
 
 const LaneCase kLaneCases[] = {
     {"up from the middle", true, 0, true},
@@ -193,6 +195,7 @@ struct HeartCase {
     const char* shown; // F full, E empty, per heart
     const char* drawn; // 1 drawn, 0 hidden
 };
+void PrintTo(const HeartCase& c, std::ostream* os) { *os << c.name; }
 
 const HeartCase kHeartCases[] = {
     {"three of five", 3, 5, 3, "FFFEE", "11111"},
@@ -250,6 +253,7 @@ struct KitCase {
     int32_t numOfHearts;
     int32_t healthAfter; // after the frame of the contact, capacity cut included
 };
+void PrintTo(const KitCase& c, std::ostream* os) { *os << c.name; }
 
 const KitCase kKitCases[] = {
     {"adds one", 2, 5, 3},
@@ -314,6 +318,7 @@ struct ScoreCase {
     bool hasAfter;
     int32_t bestAfter;
 };
+void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
 
 const ScoreCase kScoreCases[] = {
     {"a higher score is the new best", true, 10, 20, 0, true, 20},
@@ -347,7 +352,7 @@ TEST_P(PlayerBestScore, GameOverRecordsTheBestAndStopsTheRun) {
 
     run.frames(1, 0.01f);
     EXPECT_EQ(player->health, 3) << "the next frame cuts the 5 to the capacity";
-    EXPECT_EQ(shown(), "FFF");
+    EXPECT_EQ(shown(), "EEE") << "behind the game-over panel the hearts stay lost";
     EXPECT_FALSE(anim->getBool("Die"));
 }
 
@@ -376,6 +381,7 @@ struct DyingCase {
     bool gameOver;
     bool bestWritten;
 };
+void PrintTo(const DyingCase& c, std::ostream* os) { *os << c.name; }
 
 const DyingCase kDyingCases[] = {
     {"left at zero the run ends", 0, true, true},
@@ -401,6 +407,29 @@ TEST_P(PlayerDying, TheDeathAnimationEndsTheRunUnlessHealthReturns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerDying, ::testing::ValuesIn(kDyingCases), testing_support::ByName());
+
+// Behind the game-over panel the submarine must look dead, although the game
+// over leaves 5 in health; a continue brings it back with its two hearts.
+TEST_F(PlayerGameOver, BehindThePanelTheHeartsAreEmptyAndTheSubmarineIsGone) {
+    auto& sprite = sub->addComponent<SpriteRenderer>();
+    sprite.sprite = "player/submarine.svg";
+    start();
+    player->health = 0;
+    run.frames(40, 0.02f); // the death animation runs out and calls NewGameOver
+    ASSERT_TRUE(death->activeSelf());
+    run.frames(2, 0.02f);
+    EXPECT_EQ(player->health, 3) << "the game over's health is kept, cut to the capacity";
+    EXPECT_EQ(shown(), "EEE");
+    EXPECT_FALSE(sprite.enabled);
+
+    // What the continue does: two hearts, the panel hidden.
+    player->health = 2;
+    death->setActive(false);
+    run.world.clock().timeScale = 1;
+    run.frames(1, 0.02f);
+    EXPECT_EQ(shown(), "FFE");
+    EXPECT_TRUE(sprite.enabled);
+}
 
 // --- start -----------------------------------------------------------------------
 
