@@ -20,6 +20,7 @@ struct BadAsset {
     const char* json;
     const char* expected; // a fragment of the message
 };
+void PrintTo(const BadAsset& c, std::ostream* os) { *os << c.name; }
 
 const BadAsset kBadAssets[] = {
     {"not json", "{ \"objects\": [ ", "not valid JSON"},

@@ -27,6 +27,7 @@ struct ParseCase {
     std::string text;
     const char* says; // empty: parses
 };
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 const ParseCase kParseCases[] = {
     {"huge number", R"({ "a": [1, 2, 1e309] })", "number overflow parsing '1e309'"},
@@ -129,6 +130,7 @@ struct ReadCase {
     const char* path;
     const char* says;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 const ReadCase kReadCases[] = {
     {"unknown key", R"({"a": 1, "b": 2})", [](const JsonReader& r) { r.expectKeys({"a"}, "a voice"); }, "/b",

@@ -44,6 +44,7 @@ struct BadInput {
     std::string path;  // the JSON path the error names
     std::string says;  // a fragment of the message
 };
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 const char* kController = R"("states": { "A": { "clip": { "length": 1 } } }, "entry": "A")";
 

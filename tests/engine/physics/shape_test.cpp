@@ -24,6 +24,7 @@ struct PolygonCase {
     std::vector<Vec2> points;
     bool fine;
 };
+void PrintTo(const PolygonCase& c, std::ostream* os) { *os << c.name; }
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 

@@ -30,6 +30,7 @@ struct FillCase {
     float share;
     bool quarters[4];
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
 
 class ImageFill : public RenderWorld, public ::testing::WithParamInterface<FillCase> {};
 

@@ -17,6 +17,7 @@ struct Placement {
     Vec2 sprite;
     int px, py; // where the sprite's centre must land (y down)
 };
+void PrintTo(const Placement& c, std::ostream* os) { *os << c.what; }
 
 class SpritePlacement : public RenderWorld, public ::testing::WithParamInterface<Placement> {};
 

@@ -215,6 +215,7 @@ struct CorruptCase {
     const char* name;
     void (*make)(const std::string& path);
 };
+void PrintTo(const CorruptCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsStoreCorruptTest : public SettingsStoreTest, public ::testing::WithParamInterface<CorruptCase> {};
 

@@ -49,6 +49,7 @@ struct MenuChangeCase {
     const char* loaded;
     int loadedIndex;
 };
+void PrintTo(const MenuChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuSceneChange : public MenuRun, public ::testing::WithParamInterface<MenuChangeCase> {};
 
@@ -219,6 +220,7 @@ struct MenuKeyCase {
     bool gamepad;
     bool startsTheGame; // else it quits
 };
+void PrintTo(const MenuKeyCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuSceneKeys : public MenuScene, public ::testing::WithParamInterface<MenuKeyCase> {};
 

@@ -35,6 +35,7 @@ struct MoverCase {
     float rotation;
     Vec2 expected; // after 1 s
 };
+void PrintTo(const MoverCase& c, std::ostream* os) { *os << c.name; }
 
 const MoverCase kMoverCases[] = {
     {"left at its speed", 2, 0, {-2, 0}},

@@ -65,6 +65,7 @@ struct SwipeCase {
     Vec2 delta;
     Step expected;
 };
+void PrintTo(const SwipeCase& c, std::ostream* os) { *os << c.name; }
 
 const SwipeCase kSwipeCases[] = {
     {"vertical up", Area::Vertical, {0.5f, 4}, Step::Up},
