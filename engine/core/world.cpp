@@ -62,22 +62,35 @@ void World::replaceAudioBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 World::~World() {
+    assert(!runningHooks() && "World destroyed from inside one of its own hooks");
     clearScene();
     scheduler_.clear();
     templates_.reset();
 }
 
-// One frame, phase by phase.
+// One frame, phase by phase. Phases 1 to 7 run hooks: nothing is destroyed
+// and no scene is replaced before 8, whatever those hooks ask for.
 void World::frame(float realSeconds) {
-    clock_.beginFrame(realSeconds); // 1. frame time = capped real time x time scale
-    ui_->processInput();            // 2. pointer, keys, gamepad; works at time scale 0
-    runPhysicsSteps();              // 3. whole 0.02 s steps: starts, step hooks, bodies, contacts
-    runPendingStarts();             // 4. on-start hooks due before the first each-frame
-    runEachFrame();                 // 5. each-frame hooks of what was live when the phase began
-    scheduler_.runDue();            // 6. delayed calls and waiting routines whose time has come
-    animation_->advance(clock_.deltaTime()); // 7. animators, and their events
-    endOfFrame();                   // 8. destroy removed objects; a requested scene load
-    audio_->update(realSeconds);    //    sounds and the advert placeholder run in real time
+    assert(!inFrame_ && "World::frame called while a frame runs: a hook (or something it called) drove the frame");
+    if (inFrame_) return;
+    inFrame_ = true;
+    struct FrameEnd {
+        bool& inFrame;
+        ~FrameEnd() { inFrame = false; }
+    } frameEnd{inFrame_};
+    {
+        HookScope hooks(*this);
+        clock_.beginFrame(realSeconds); // 1. frame time = capped real time x time scale
+        ui_->processInput();            // 2. pointer, keys, gamepad; works at time scale 0
+        runPhysicsSteps();              // 3. whole 0.02 s steps: starts, step hooks, bodies, contacts
+        runPendingStarts();             // 4. on-start hooks due before the first each-frame
+        runEachFrame();                 // 5. each-frame hooks of what was live when the phase began
+        scheduler_.runDue();            // 6. delayed calls and waiting routines whose time has come
+        animation_->advance(clock_.deltaTime()); // 7. animators, and their events
+    }
+    endOfFrame();                       // 8. destroy removed objects; a requested scene load
+    HookScope hooks(*this);             //    sounds and the advert placeholder run in real time; an
+    audio_->update(realSeconds);        //    advert's end calls game code, whose loads wait a frame
     ads_->update(realSeconds);
 }
 
@@ -87,8 +100,8 @@ void World::runPhysicsSteps() {
         physicsAccumulator_ -= Clock::kPhysicsStep;
         runPendingStarts();
         clock_.setInPhysics(true);
-        snapshot_ = eachStep_;
-        for (Behaviour* b : snapshot_)
+        stepBatch_ = eachStep_;
+        for (Behaviour* b : stepBatch_)
             if (b->isActiveAndEnabled()) b->eachPhysicsStep();
         physics_->step(Clock::kPhysicsStep);
         clock_.setInPhysics(false);
@@ -112,20 +125,24 @@ void World::runPendingStarts() {
 }
 
 void World::runEachFrame() {
-    snapshot_ = eachFrame_;
-    for (Behaviour* b : snapshot_)
+    frameBatch_ = eachFrame_;
+    for (Behaviour* b : frameBatch_)
         if (b->started_ && b->isActiveAndEnabled()) b->eachFrame();
 }
 
 void World::endOfFrame() {
     destroyRemoved();
     scheduler_.purge();
-    if (auto index = scenes_->takePendingLoad()) {
-        try {
+    const std::optional<int> index = scenes_->takePendingLoad();
+    std::optional<DeferredLoad> file;
+    file.swap(deferredLoad_);
+    try {
+        if (file)
+            replaceScene(file->file, file->displayName, file->displayName, file->buildIndex);
+        else if (index)
             loadSceneNow(*index);
-        } catch (const AssetError& e) {
-            log_->error(e.what());
-        }
+    } catch (const AssetError& e) {
+        log_->error(e.what());
     }
 }
 
@@ -138,6 +155,7 @@ bool World::awaitingContactEnds(const GameObject& o) const {
 }
 
 void World::destroyRemoved() {
+    assert(!runningHooks() && "objects destroyed while hooks run: only the end of the frame may destroy them");
     if (removed_.empty()) return;
     // An object whose contacts have not yet been ended waits for the next step,
     // so the other side's on-contact-end still has a collider to look at.
@@ -184,11 +202,17 @@ void World::clearScene() {
     pendingStart_.clear();
     removed_.clear();
     scene_.roots.clear();
+    frameBatch_.clear();
+    stepBatch_.clear();
     scheduler_.purge();
     physicsAccumulator_ = 0;
 }
 
 void World::loadSceneNow(int buildIndex) {
+    if (runningHooks()) { // a hook's behaviour, and the loop that called it, would go with the old scene
+        scenes_->load(buildIndex);
+        return;
+    }
     const std::string name = scenes_->nameAt(buildIndex);
     if (name.empty())
         throw AssetError("build.json", "/scenes", fmt::format("no scene at index {} ({} in the build order)", buildIndex,
@@ -202,12 +226,17 @@ void World::loadSceneNow(int buildIndex) {
 }
 
 void World::loadSceneFile(const std::filesystem::path& file, const std::string& displayName, int buildIndex) {
+    if (runningHooks()) {
+        deferredLoad_ = DeferredLoad{file, displayName, buildIndex};
+        return;
+    }
     replaceScene(file, displayName, displayName, buildIndex);
 }
 
 void World::replaceScene(const std::filesystem::path& file, const std::string& displayName, const std::string& name,
                          int buildIndex) {
     // Read the whole file before the old scene goes, so a bad file leaves the old one playing.
+    assert(!runningHooks() && "the scene replaced while hooks run: loads from hooks must wait for the end of the frame");
     std::vector<std::unique_ptr<GameObject>> roots = loadSceneObjects(*this, file, displayName);
     clearScene();
     scene_.name = name;
@@ -259,6 +288,7 @@ void World::hierarchyChanged(GameObject& object) {
             }
         }
     }
+    HookScope hooks(*this);
     for (Behaviour* b : loading)
         if (b->type().has(HookLoad) && !b->owner()->removed()) b->onLoad();
 }
@@ -373,8 +403,11 @@ void World::quit() {
     quitRequested_ = true;
     if (quitRan_) return;
     quitRan_ = true;
-    snapshot_ = quitters_;
-    for (Behaviour* b : snapshot_)
+    HookScope hooks(*this);
+    // Its own copy: quit() may come from inside another loop's hook, and
+    // on-quit hooks may spawn or remove.
+    const std::vector<Behaviour*> quitting = quitters_;
+    for (Behaviour* b : quitting)
         if (b->isActiveAndEnabled()) b->onQuit();
     store_->flush();
 }

@@ -71,13 +71,21 @@ public:
     Scene& scene() { return scene_; }
 
     // --- the frame --------------------------------------------------------
+    // Runs one frame. Hooks run inside it, so it must never be called from one.
     void frame(float realSeconds);
+    // True while hooks may be running: inside a frame's phases, a tree's
+    // on-load hooks or quit(). Scene loads asked for then wait for the end of the frame.
+    bool runningHooks() const { return hookDepth_ > 0; }
 
     // --- scenes -----------------------------------------------------------
     // Replaces the scene now (front ends and tests; game code asks SceneManager,
     // which loads at the end of the frame). Throws AssetError on a bad file.
+    // Called while hooks run (see runningHooks()) it cannot pull the scene
+    // from under them: the load waits for the end of the frame like
+    // SceneManager's, and a bad index or file is logged there instead.
     void loadSceneNow(int buildIndex);
     // Loads a scene file from anywhere (tests and tools); displayName names it in messages and is the scene's name.
+    // From a hook it waits for the end of the frame, as loadSceneNow does; it wins over a SceneManager request.
     void loadSceneFile(const std::filesystem::path& file, const std::string& displayName, int buildIndex = -1);
     // Adds a tree to the scene and makes it live (tests and tools build scenes by hand).
     GameObject& addToScene(std::unique_ptr<GameObject> root);
@@ -122,6 +130,7 @@ public:
 
     // --- quitting ---------------------------------------------------------
     // Runs every on-quit hook once and flushes the store; the front end then stops.
+    // Safe from any hook: the rest of that frame still runs, and a second call does nothing.
     void quit();
     bool quitRequested() const { return quitRequested_; }
 
@@ -157,6 +166,21 @@ private:
     void clearScene();
     bool awaitingContactEnds(const GameObject& o) const;
 
+    // Marks the span in which hooks run; structural change (destroying objects,
+    // replacing the scene) is refused inside it.
+    struct HookScope {
+        explicit HookScope(World& w) : world(w) { ++world.hookDepth_; }
+        ~HookScope() { --world.hookDepth_; }
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+        World& world;
+    };
+    struct DeferredLoad {
+        std::filesystem::path file;
+        std::string displayName;
+        int buildIndex;
+    };
+
     WorldOptions options_;
     Clock clock_;
     Scheduler scheduler_;
@@ -177,7 +201,12 @@ private:
     Scene scene_;
 
     std::vector<Behaviour*> eachFrame_, eachStep_, quitters_, pendingStart_;
-    std::vector<Behaviour*> snapshot_;
+    // Each loop walks its own copy of its list, so a hook that changes the
+    // lists (spawns, quits) never moves the ground under another loop.
+    std::vector<Behaviour*> frameBatch_, stepBatch_;
+    std::optional<DeferredLoad> deferredLoad_; // a scene file asked for from a hook
+    int hookDepth_ = 0;
+    bool inFrame_ = false;
     std::vector<GameObject*> removed_;
     double physicsAccumulator_ = 0;
     bool quitRequested_ = false;
