@@ -2,6 +2,8 @@
 
 #include "engine/core/world.hpp"
 
+#include <limits>
+
 namespace game {
 
 namespace {
@@ -15,7 +17,68 @@ constexpr float kShortInterval = 1.2f;
 constexpr float kBossInterval = 3.0f;
 
 constexpr int32_t kBossWarningScore = 1985;
+
+// Slots by their field names in the shared table.
+using spawner_detail::slotOf;
+constexpr std::size_t kGren = slotOf("gren");
+constexpr std::size_t kGren1 = slotOf("gren1");
+constexpr std::size_t kBulletscript = slotOf("bulletscript");
+constexpr std::size_t kFish = slotOf("fish");
+constexpr std::size_t kFish1 = slotOf("fish1");
+constexpr std::size_t kFish2 = slotOf("fish2");
+constexpr std::size_t kFish3 = slotOf("fish3");
+constexpr std::size_t kFish4 = slotOf("fish4");
+constexpr std::size_t kFish5 = slotOf("fish5");
+constexpr std::size_t kPirat1 = slotOf("pirat1");
+constexpr std::size_t kPirat2 = slotOf("pirat2");
+constexpr std::size_t kShark1 = slotOf("shark1");
+constexpr std::size_t kShark2 = slotOf("shark2");
+constexpr std::size_t kShark3 = slotOf("shark3");
+constexpr std::size_t kHealthhp = slotOf("healthhp");
+constexpr std::size_t kMoney = slotOf("money");
+static_assert(kGren1 == kGren + 1 && slotOf("gren16") == kGren1 + 15,
+              "gren1 ... gren16 must follow gren in the slot table");
+static_assert(kMoney < kTemplateSlots.size(), "every mover the director writes is in the slot table");
+
+// The speed lists of the stage table (b = bulletscript, m = money).
+constexpr std::size_t kBMGren[] = {kBulletscript, kMoney, kGren};
+constexpr std::size_t kBM[] = {kBulletscript, kMoney};
+constexpr std::size_t kBMFish3[] = {kBulletscript, kMoney, kFish3};
+constexpr std::size_t kFish4BMFish4[] = {kFish4, kBulletscript, kMoney, kFish4}; // fish4 twice, as designed
+constexpr std::size_t kFish5BM[] = {kFish5, kBulletscript, kMoney};
+constexpr std::size_t kAllFifteen[] = {kGren,   kBulletscript, kFish,   kFish1,  kFish2,  kFish3,    kFish4, kFish5,
+                                       kPirat1, kPirat2,       kShark1, kShark2, kShark3, kHealthhp, kMoney};
+constexpr std::size_t kMGrenB[] = {kMoney, kGren, kBulletscript};
+constexpr std::size_t kM[] = {kMoney};
+constexpr std::size_t kMFishesB[] = {kMoney, kFish, kFish1, kFish2, kBulletscript};
+constexpr std::size_t kMFish3B[] = {kMoney, kFish3, kBulletscript};
+constexpr std::size_t kMFish4B[] = {kMoney, kFish4, kBulletscript};
+constexpr std::size_t kFish5MB[] = {kFish5, kMoney, kBulletscript};
+constexpr std::size_t kPiratesMB[] = {kPirat1, kPirat2, kMoney, kBulletscript};
+constexpr std::size_t kSharksMB[] = {kShark1, kShark2, kShark3, kMoney, kBulletscript};
+constexpr std::size_t kAllFifteenTuned[] = {kGren,  kBulletscript, kMoney,  kFish,   kFish1,  kFish2,  kFish3,   kFish4,
+                                            kFish5, kPirat1,       kPirat2, kShark1, kShark2, kShark3, kHealthhp};
+constexpr int32_t kNoLimit = std::numeric_limits<int32_t>::max();
 } // namespace
+
+// clang-format off
+const Spawner::Stage Spawner::kStages[kStageCount] = {
+//   band      before                 guard     preset          speed  then                    interval        countdown                 waves                         respawn        limit                  dir  tuned              nudge         then
+    {200,      nullptr,               1,        kBMGren,        kSlow, nullptr,                kLongInterval,  &Spawner::timeBtwSpawn,  &Spawner::StarVariants,      0,             &Spawner::minTime,      -1, kMGrenB,           kNudge,       nullptr},
+    {400,      nullptr,               2,        kBM,            kFast, nullptr,                kShortInterval, &Spawner::timeBtwMetal,  &Spawner::MetalVariants,     0,             &Spawner::minMetalTime, +1, kM,                -kNudge,      &Spawner::SpeedMetalMinus},
+    {600,      nullptr,               3,        kBM,            kSlow, nullptr,                kLongInterval,  &Spawner::timeBtwSpawn,  &Spawner::FuguVariants,      0,             &Spawner::minTime,      -1, kMFishesB,         kNudge,       nullptr},
+    {800,      nullptr,               4,        kBMFish3,       kFast, nullptr,                kLongInterval,  &Spawner::timeBtwMetal,  &Spawner::KusVariedls,       0,             &Spawner::minMetalTime, -1, kMFish3B,          -kNudge,      nullptr},
+    {1000,     nullptr,               5,        kBM,            kSlow, nullptr,                kShortInterval, &Spawner::timeBtwMetal,  &Spawner::MetalVariants,     0,             &Spawner::minMetalTime, +1, kM,                kNudge,       &Spawner::SpeedMetalPlus},
+    {1200,     &Spawner::darkBand,    6,        kFish4BMFish4,  kFast, nullptr,                kLongInterval,  &Spawner::timeBtwMetal,  &Spawner::anglerVaredls,     0,             &Spawner::minMetalTime, -1, kMFish4B,          -kNudge,      nullptr},
+    {1400,     &Spawner::lightBand,   7,        kFish5BM,       kSlow, nullptr,                kShortInterval, &Spawner::timeBtwMetal,  &Spawner::FishSpeedVaredls,  0,             &Spawner::minMetalTime, +1, kFish5MB,          kNudge,       nullptr},
+    {1600,     nullptr,               8,        kBM,            kFast, nullptr,                kLongInterval,  &Spawner::timeBtwMetal,  &Spawner::PiratEnemyVaredls, 0,             &Spawner::minMetalTime, -1, kPiratesMB,        -kNudge,      nullptr},
+    {1800,     nullptr,               9,        kBM,            kSlow, nullptr,                kShortInterval, &Spawner::timeBtwMetal,  &Spawner::SharkVaredls,      0,             &Spawner::minMetalTime, +1, kSharksMB,         kNudge,       nullptr},
+    {2000,     &Spawner::warningBand, 10,       kBM,            kSlow, &Spawner::UrovnyatMetal, kLongInterval, &Spawner::timeBtwMetal,  &Spawner::MetalVariants,     0,             &Spawner::minTime,      -1, kM,                kNudge,       &Spawner::SpeedMetalPlus},
+    // The boss stage has no preset on entry: every spawn restarts from 3 s, and its one-shot preset comes with its first wave.
+    {2430,     nullptr,               kNoGuard, {},             0,     nullptr,                0,              &Spawner::timeBtwMetal,  &Spawner::VaredlsNingth,     kBossInterval, &Spawner::minTime,      -1, {},                0,            &Spawner::bossSpeedsOnce},
+    {kNoLimit, nullptr,               11,       kAllFifteen,    kSlow, nullptr,                kLongInterval,  &Spawner::timeBtwFinal,  &Spawner::FinalVaribls,      0,             &Spawner::minFinalTime, -1, kAllFifteenTuned,  kFinalNudge,  nullptr},
+};
+// clang-format on
 
 void Spawner::onStart() {
     OMG();
@@ -39,43 +102,12 @@ void Spawner::eachFrame() {
     const ScoreMeneger* score = scoremeneger.get();
     if (!score) return;
     const int32_t s = score->score;
-    if (s <= 200) {
-        Onelvl();
-    } else if (s <= 400) {
-        Twolvl();
-    } else if (s <= 600) {
-        Freelvl();
-    } else if (s <= 800) {
-        Fivelvl(); // the kus stage comes before the second mine stage
-    } else if (s <= 1000) {
-        Fourthlvl();
-    } else if (s <= 1200) {
-        if (once == 1) {
-            lightsDown();
-            once = 2;
+    for (const Stage& stage : kStages)
+        if (s <= stage.upTo) {
+            if (stage.before) (this->*stage.before)(s);
+            runStage(stage);
+            return;
         }
-        Sevenlvl();
-    } else if (s <= 1400) {
-        if (once == 2) { // never when the run skipped the dark band
-            lightsUp();
-            once = 3;
-        }
-        Eightlvl();
-    } else if (s <= 1600) {
-        Ninthlvl();
-    } else if (s <= 1800) {
-        Tenthslvl();
-    } else if (s <= 2000) {
-        if (s >= kBossWarningScore && twocikl == 1) {
-            bossWarning();
-            twocikl = 2;
-        }
-        Eleven();
-    } else if (s <= 2430) {
-        Bosslvl();
-    } else {
-        FinaLlvl();
-    }
 }
 
 // --- the shared steps --------------------------------------------------------
@@ -91,18 +123,6 @@ void Spawner::addSpeed(std::size_t slot, float dv) {
 bool Spawner::presetDue(int32_t guard) {
     if (bulletprivate != guard) return false;
     bulletprivate = guard + 1;
-    return true;
-}
-
-// The countdown is reloaded, not carried over: what it fell below 0 is
-// dropped, so at most one wave comes per frame.
-bool Spawner::waveDue(float& countdown, const VariantList& waves) {
-    if (countdown > 0) {
-        countdown -= world().clock().deltaTime();
-        return false;
-    }
-    spawnWave(waves);
-    countdown = startTimeBtwSpawn;
     return true;
 }
 
@@ -125,201 +145,72 @@ void Spawner::UrovnyatMetal() {
 }
 
 // --- the stages --------------------------------------------------------------
-// Each: the preset once, then the countdown; after a spawn, a strict test of
-// the interval against its limit decides whether interval and speeds change.
 
-void Spawner::Onelvl() {
-    if (presetDue(1)) {
-        setSpeed(kBulletscript, kSlow);
-        setSpeed(kMoney, kSlow);
-        setSpeed(kGren, kSlow);
-        startTimeBtwSpawn = kLongInterval;
+// The countdown is reloaded, not carried over: what it fell below 0 is
+// dropped, so at most one wave comes per frame.
+void Spawner::runStage(const Stage& stage) {
+    if (stage.guard != kNoGuard && presetDue(stage.guard)) {
+        for (std::size_t slot : stage.preset) setSpeed(slot, stage.presetSpeed);
+        if (stage.afterPreset) (this->*stage.afterPreset)();
+        startTimeBtwSpawn = stage.presetInterval;
     }
-    if (!waveDue(timeBtwSpawn, StarVariants)) return;
-    if (startTimeBtwSpawn > minTime) {
-        startTimeBtwSpawn -= decreaseTime;
-        addSpeed(kMoney, kNudge);
-        addSpeed(kGren, kNudge);
-        addSpeed(kBulletscript, kNudge);
-    }
-}
-
-void Spawner::Twolvl() {
-    if (presetDue(2)) {
-        setSpeed(kBulletscript, kFast);
-        setSpeed(kMoney, kFast);
-        startTimeBtwSpawn = kShortInterval;
-    }
-    if (!waveDue(timeBtwMetal, MetalVariants)) return;
-    if (startTimeBtwSpawn < minMetalTime) {
-        startTimeBtwSpawn += decreaseTime;
-        addSpeed(kMoney, -kNudge);
-        SpeedMetalMinus();
-    }
-}
-
-void Spawner::Freelvl() {
-    if (presetDue(3)) {
-        setSpeed(kBulletscript, kSlow);
-        setSpeed(kMoney, kSlow);
-        startTimeBtwSpawn = kLongInterval;
-    }
-    if (!waveDue(timeBtwSpawn, FuguVariants)) return;
-    if (startTimeBtwSpawn > minTime) {
-        startTimeBtwSpawn -= decreaseTime;
-        addSpeed(kMoney, kNudge);
-        addSpeed(kFish, kNudge);
-        addSpeed(kFish1, kNudge);
-        addSpeed(kFish2, kNudge);
-        addSpeed(kBulletscript, kNudge);
-    }
-}
-
-void Spawner::Fivelvl() {
-    if (presetDue(4)) {
-        setSpeed(kBulletscript, kFast);
-        setSpeed(kMoney, kFast);
-        setSpeed(kFish3, kFast);
-        startTimeBtwSpawn = kLongInterval;
-    }
-    if (!waveDue(timeBtwMetal, KusVariedls)) return;
-    if (startTimeBtwSpawn > minMetalTime) {
-        startTimeBtwSpawn -= decreaseTime;
-        addSpeed(kMoney, -kNudge);
-        addSpeed(kFish3, -kNudge);
-        addSpeed(kBulletscript, -kNudge);
-    }
-}
-
-void Spawner::Fourthlvl() {
-    if (presetDue(5)) {
-        setSpeed(kBulletscript, kSlow);
-        setSpeed(kMoney, kSlow);
-        startTimeBtwSpawn = kShortInterval;
-    }
-    if (!waveDue(timeBtwMetal, MetalVariants)) return;
-    if (startTimeBtwSpawn < minMetalTime) {
-        startTimeBtwSpawn += decreaseTime;
-        addSpeed(kMoney, kNudge);
-        SpeedMetalPlus();
-    }
-}
-
-void Spawner::Sevenlvl() {
-    if (presetDue(6)) {
-        setSpeed(kFish4, kFast);
-        setSpeed(kBulletscript, kFast);
-        setSpeed(kMoney, kFast);
-        setSpeed(kFish4, kFast);
-        startTimeBtwSpawn = kLongInterval;
-    }
-    if (!waveDue(timeBtwMetal, anglerVaredls)) return;
-    if (startTimeBtwSpawn > minMetalTime) {
-        startTimeBtwSpawn -= decreaseTime;
-        addSpeed(kMoney, -kNudge);
-        addSpeed(kFish4, -kNudge);
-        addSpeed(kBulletscript, -kNudge);
-    }
-}
-
-void Spawner::Eightlvl() {
-    if (presetDue(7)) {
-        setSpeed(kFish5, kSlow);
-        setSpeed(kBulletscript, kSlow);
-        setSpeed(kMoney, kSlow);
-        startTimeBtwSpawn = kShortInterval;
-    }
-    if (!waveDue(timeBtwMetal, FishSpeedVaredls)) return;
-    if (startTimeBtwSpawn < minMetalTime) {
-        startTimeBtwSpawn += decreaseTime;
-        addSpeed(kFish5, kNudge);
-        addSpeed(kMoney, kNudge);
-        addSpeed(kBulletscript, kNudge);
-    }
-}
-
-void Spawner::Ninthlvl() {
-    if (presetDue(8)) {
-        setSpeed(kBulletscript, kFast);
-        setSpeed(kMoney, kFast);
-        startTimeBtwSpawn = kLongInterval;
-    }
-    if (!waveDue(timeBtwMetal, PiratEnemyVaredls)) return;
-    if (startTimeBtwSpawn > minMetalTime) {
-        startTimeBtwSpawn -= decreaseTime;
-        addSpeed(kPirat1, -kNudge);
-        addSpeed(kPirat2, -kNudge);
-        addSpeed(kMoney, -kNudge);
-        addSpeed(kBulletscript, -kNudge);
-    }
-}
-
-void Spawner::Tenthslvl() {
-    if (presetDue(9)) {
-        setSpeed(kBulletscript, kSlow);
-        setSpeed(kMoney, kSlow);
-        startTimeBtwSpawn = kShortInterval;
-    }
-    if (!waveDue(timeBtwMetal, SharkVaredls)) return;
-    if (startTimeBtwSpawn < minMetalTime) {
-        startTimeBtwSpawn += decreaseTime;
-        addSpeed(kShark1, kNudge);
-        addSpeed(kShark2, kNudge);
-        addSpeed(kShark3, kNudge);
-        addSpeed(kMoney, kNudge);
-        addSpeed(kBulletscript, kNudge);
-    }
-}
-
-void Spawner::Eleven() {
-    if (presetDue(10)) {
-        setSpeed(kBulletscript, kSlow);
-        setSpeed(kMoney, kSlow);
-        UrovnyatMetal();
-        startTimeBtwSpawn = kLongInterval;
-    }
-    if (!waveDue(timeBtwMetal, MetalVariants)) return;
-    if (startTimeBtwSpawn > minTime) {
-        startTimeBtwSpawn -= decreaseTime;
-        addSpeed(kMoney, kNudge);
-        SpeedMetalPlus();
-    }
-}
-
-// No preset on entry and no guard: it spawns every 3 s whatever decreaseTime
-// is, and its one-shot speed preset comes with its first wave.
-void Spawner::Bosslvl() {
-    if (timeBtwMetal > 0) {
-        timeBtwMetal -= world().clock().deltaTime();
+    float& countdown = this->*stage.countdown;
+    if (countdown > 0) {
+        countdown -= world().clock().deltaTime();
         return;
     }
-    spawnWave(VaredlsNingth);
-    startTimeBtwSpawn = kBossInterval;
-    timeBtwMetal = kBossInterval;
-    if (minTime < kBossInterval) {
-        startTimeBtwSpawn = kBossInterval - decreaseTime;
-        if (bosses == 1) {
-            setSpeed(kBulletscript, kFast);
-            setSpeed(kMoney, kFast);
-            bosses = 2;
-        }
-    }
+    spawnWave(this->*stage.waves);
+    if (stage.respawnInterval > 0) startTimeBtwSpawn = stage.respawnInterval;
+    countdown = startTimeBtwSpawn;
+    const float limit = this->*stage.limit;
+    const bool tune = stage.direction < 0 ? startTimeBtwSpawn > limit : startTimeBtwSpawn < limit;
+    if (!tune) return;
+    if (stage.direction < 0)
+        startTimeBtwSpawn -= decreaseTime;
+    else
+        startTimeBtwSpawn += decreaseTime;
+    for (std::size_t slot : stage.tuned) addSpeed(slot, stage.nudge);
+    if (stage.afterTuning) (this->*stage.afterTuning)();
 }
 
-void Spawner::FinaLlvl() {
-    if (presetDue(11)) {
-        for (std::size_t slot : {kGren, kBulletscript, kFish, kFish1, kFish2, kFish3, kFish4, kFish5, kPirat1,
-                                 kPirat2, kShark1, kShark2, kShark3, kHealthhp, kMoney})
-            setSpeed(slot, kSlow);
-        startTimeBtwSpawn = kLongInterval;
-    }
-    if (!waveDue(timeBtwFinal, FinalVaribls)) return;
-    if (startTimeBtwSpawn > minFinalTime) {
-        startTimeBtwSpawn -= decreaseTime;
-        for (std::size_t slot : {kGren, kBulletscript, kMoney, kFish, kFish1, kFish2, kFish3, kFish4, kFish5,
-                                 kPirat1, kPirat2, kShark1, kShark2, kShark3, kHealthhp})
-            addSpeed(slot, kFinalNudge);
-    }
+void Spawner::Onelvl() { runStage(kStages[kOne]); }
+void Spawner::Twolvl() { runStage(kStages[kTwo]); }
+void Spawner::Freelvl() { runStage(kStages[kThree]); }
+void Spawner::Fivelvl() { runStage(kStages[kFive]); }
+void Spawner::Fourthlvl() { runStage(kStages[kFour]); }
+void Spawner::Sevenlvl() { runStage(kStages[kSeven]); }
+void Spawner::Eightlvl() { runStage(kStages[kEight]); }
+void Spawner::Ninthlvl() { runStage(kStages[kNinth]); }
+void Spawner::Tenthslvl() { runStage(kStages[kTenth]); }
+void Spawner::Eleven() { runStage(kStages[kEleven]); }
+void Spawner::Bosslvl() { runStage(kStages[kBoss]); }
+void Spawner::FinaLlvl() { runStage(kStages[kFinal]); }
+
+void Spawner::bossSpeedsOnce() {
+    if (bosses != 1) return;
+    setSpeed(kBulletscript, kFast);
+    setSpeed(kMoney, kFast);
+    bosses = 2;
+}
+
+// --- the bands' own steps --------------------------------------------------------
+
+void Spawner::darkBand(int32_t) {
+    if (once != 1) return;
+    lightsDown();
+    once = 2;
+}
+
+void Spawner::lightBand(int32_t) {
+    if (once != 2) return; // never when the run skipped the dark band
+    lightsUp();
+    once = 3;
+}
+
+void Spawner::warningBand(int32_t score) {
+    if (score < kBossWarningScore || twocikl != 1) return;
+    bossWarning();
+    twocikl = 2;
 }
 
 // --- fades and the boss warning ------------------------------------------------

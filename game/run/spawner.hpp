@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace game {
 
@@ -135,34 +136,47 @@ public:
     float finalCountdown() const { return timeBtwFinal; }
 
 private:
-    // Slots by their field names in the shared table.
-    static constexpr std::size_t kGren = spawner_detail::slotOf("gren");
-    static constexpr std::size_t kGren1 = spawner_detail::slotOf("gren1");
-    static constexpr std::size_t kBulletscript = spawner_detail::slotOf("bulletscript");
-    static constexpr std::size_t kFish = spawner_detail::slotOf("fish");
-    static constexpr std::size_t kFish1 = spawner_detail::slotOf("fish1");
-    static constexpr std::size_t kFish2 = spawner_detail::slotOf("fish2");
-    static constexpr std::size_t kFish3 = spawner_detail::slotOf("fish3");
-    static constexpr std::size_t kFish4 = spawner_detail::slotOf("fish4");
-    static constexpr std::size_t kFish5 = spawner_detail::slotOf("fish5");
-    static constexpr std::size_t kPirat1 = spawner_detail::slotOf("pirat1");
-    static constexpr std::size_t kPirat2 = spawner_detail::slotOf("pirat2");
-    static constexpr std::size_t kShark1 = spawner_detail::slotOf("shark1");
-    static constexpr std::size_t kShark2 = spawner_detail::slotOf("shark2");
-    static constexpr std::size_t kShark3 = spawner_detail::slotOf("shark3");
-    static constexpr std::size_t kHealthhp = spawner_detail::slotOf("healthhp");
-    static constexpr std::size_t kMoney = spawner_detail::slotOf("money");
-    static_assert(kGren1 == kGren + 1 && spawner_detail::slotOf("gren16") == kGren1 + 15,
-                  "gren1 ... gren16 must follow gren in the slot table");
-    static_assert(kMoney < kTemplateSlots.size(), "every mover the director writes is in the slot table");
+    // One stage as data. Every stage runs the same steps (runStage): the
+    // preset once, then the countdown, and after each spawn a strict test of
+    // the interval against its limit that decides whether interval and speeds
+    // change. Only the values below differ from stage to stage.
+    //
+    // To change a stage, edit its row in kStages (spawner.cpp). A list of
+    // speeds is a list of slots of the shared template table, in the order
+    // they are written.
+    using SlotList = std::span<const std::size_t>;
+    using Step = void (Spawner::*)();
+    static constexpr int32_t kNoGuard = 0; // the stage counter starts at 1: no preset ever runs
+    struct Stage {
+        int32_t upTo;                      // its band: scores above the row before, up to this
+        void (Spawner::*before)(int32_t);  // what its band does before the stage (fades, warning); may be none
+        int32_t guard;                     // the preset runs when the stage counter is here
+        SlotList preset;                   // these speeds are set to presetSpeed, in order
+        float presetSpeed;
+        Step afterPreset;                  // then this, if any
+        float presetInterval;              // and the interval is set to this
+        float Spawner::*countdown;         // the countdown it runs
+        VariantList Spawner::*waves;       // the list its waves come from
+        float respawnInterval;             // above 0: every spawn first sets the interval to this
+        float Spawner::*limit;             // the interval's limit
+        int direction;                     // -1: shortens while above the limit; +1: lengthens while below
+        SlotList tuned;                    // after a spawn that changes the interval: these speeds += nudge
+        float nudge;
+        Step afterTuning;                  // then this, if any
+    };
+    enum StageRow { kOne, kTwo, kThree, kFive, kFour, kSeven, kEight, kNinth, kTenth, kEleven, kBoss, kFinal, kStageCount };
+    static const Stage kStages[kStageCount]; // in band order
+
+    void runStage(const Stage& stage);
+    void darkBand(int32_t score);    // 1001 ... 1200: the lights go out, once
+    void lightBand(int32_t score);   // 1201 ... 1400: and come back, once, after the dark band
+    void warningBand(int32_t score); // 1801 ... 2000: the boss warning from 1985, once
+    void bossSpeedsOnce();           // the boss stage's one-shot preset, with its first tuned spawn
 
     void setSpeed(std::size_t slot, float v);
     void addSpeed(std::size_t slot, float dv);
     // The preset step: true (and the counter moves on) when the counter is at this stage's guard.
     bool presetDue(int32_t guard);
-    // The countdown step: counts down and says false while time is left;
-    // otherwise spawns a wave, reloads the countdown and says true.
-    bool waveDue(float& countdown, const VariantList& waves);
     void spawnWave(const VariantList& waves);
     void lightsDown();
     void lightsUp();
