@@ -53,7 +53,10 @@ std::string errorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of me
 // Gives the reason when it is neither.
 std::string checkOrCreateLayout(sqlite3* db) {
     {
-        Statement st(db, "PRAGMA quick_check");
+        // The full check, not quick_check: a changed byte in the key index
+        // passes quick_check, and every later flush then fails. On a store of
+        // this size it costs well under a millisecond.
+        Statement st(db, "PRAGMA integrity_check(1)");
         if (!st) return errorText(db);
         const int rc = sqlite3_step(st.s);
         if (rc != SQLITE_ROW) return errorText(db);
@@ -314,14 +317,32 @@ bool SettingsStore::flush() {
         clearAll_ = false;
         return true;
     }
+    int code = SQLITE_OK;
+    const std::string failedAt = writePending(code);
+    if (failedAt.empty()) {
+        dirty_.clear();
+        clearAll_ = false;
+        return true;
+    }
+    log_.errorf("Cannot save settings to {}: {}", where(), failedAt);
+    const int primary = code & 0xff;
+    if (!path_.empty() && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)) return replaceDamagedFile();
+    return false;
+}
+
+std::string SettingsStore::writePending(int& code) {
     std::string failedAt; // the step that went wrong and why; empty while all is well
+    auto fail = [&](std::string what) {
+        code = sqlite3_extended_errcode(db_);
+        failedAt = what + ": " + errorText(db_);
+    };
     if (!exec(db_, "BEGIN IMMEDIATE")) {
-        failedAt = "begin: " + errorText(db_);
+        fail("begin");
     } else {
         Statement put(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)");
         Statement del(db_, "DELETE FROM settings WHERE key = ?1");
-        if (clearAll_ && !exec(db_, "DELETE FROM settings")) failedAt = "delete all: " + errorText(db_);
-        else if (!put || !del) failedAt = "prepare: " + errorText(db_);
+        if (clearAll_ && !exec(db_, "DELETE FROM settings")) fail("delete all");
+        else if (!put || !del) fail("prepare");
         for (auto k = dirty_.begin(); failedAt.empty() && k != dirty_.end(); ++k) {
             const std::string& key = *k;
             auto it = values_.find(key);
@@ -338,18 +359,49 @@ bool SettingsStore::flush() {
                     sqlite3_bind_text(s, 2, str.data(), static_cast<int>(str.size()), SQLITE_TRANSIENT);
                 }
             }
-            if (sqlite3_step(s) != SQLITE_DONE) failedAt = fmt::format("key '{}': {}", key, errorText(db_));
+            if (sqlite3_step(s) != SQLITE_DONE) fail(fmt::format("key '{}'", key));
             sqlite3_reset(s);
         }
     } // statements finalised before commit or rollback
-    if (failedAt.empty() && !exec(db_, "COMMIT")) failedAt = "commit: " + errorText(db_);
-    if (!failedAt.empty()) {
-        log_.errorf("Cannot save settings to {}: {}", where(), failedAt);
-        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+    if (failedAt.empty() && !exec(db_, "COMMIT")) fail("commit");
+    if (!failedAt.empty() && !sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+    return failedAt;
+}
+
+bool SettingsStore::replaceDamagedFile() {
+    // Moved while still open, so that if the move fails nothing has changed.
+    std::string why;
+    const std::string moved = moveAside(path_, why);
+    if (moved.empty()) {
+        log_.errorf("Settings file {} is damaged and cannot be moved aside ({}); changes stay in memory.", where(),
+                    why);
         return false;
     }
-    dirty_.clear();
+    sqlite3_close_v2(db_);
+    std::string problem;
+    db_ = openStore(path_, problem);
+    if (!db_) {
+        log_.errorf("Settings file {} was damaged and moved to '{}', and no new one can be made ({}); "
+                    "settings will not be saved this run.",
+                    where(), moved, problem);
+        db_ = openStore(":memory:", problem);
+        path_.clear();
+        return false;
+    }
+    // Everything this run holds goes into the new file, not only what changed.
     clearAll_ = false;
+    for (const auto& kv : values_) dirty_.insert(kv.first);
+    int code = SQLITE_OK;
+    const std::string failedAt = writePending(code);
+    if (!failedAt.empty()) {
+        log_.errorf("Settings file {} was damaged and moved to '{}'; the new one refused the settings too: {}",
+                    where(), moved, failedAt);
+        return false;
+    }
+    // Deletions only concerned the old file.
+    dirty_.clear();
+    log_.errorf("Settings file {} was damaged; moved it to '{}' and wrote the {} current settings into a new one.",
+                where(), moved, values_.size());
     return true;
 }
 

@@ -14,6 +14,11 @@
 // - A file that is not a store (garbage bytes, a damaged database, another
 //   program's database, unreadable) is moved aside to
 //   "<path>.corrupt-YYYYMMDD-HHMMSS" and logged; the game starts empty.
+//   Open runs SQLite's full integrity check: damage that only the index
+//   shows (a quick check passes it) counts as a damaged database too.
+// - A flush that finds the file damaged (SQLite reports corruption or "not a
+//   database") moves the file aside the same way and writes every value held
+//   in memory into a new store, so no key is lost; it is logged.
 // - A stored value this build cannot hold (an integer beyond int32, a float
 //   beyond float range, a null or blob) is logged with key and file and
 //   skipped; its row stays in the file untouched unless the key is written.
@@ -58,7 +63,8 @@ public:
     void deleteAll();
 
     // Writes pending changes; false (and an error in the log) if the file
-    // refused them, in which case they stay pending for the next flush.
+    // refused them, in which case they stay pending for the next flush. A file
+    // found damaged is replaced by a new one holding every value (see Rules).
     bool flush();
 
     // The file behind the store; empty when it lives in memory.
@@ -71,6 +77,11 @@ private:
 
     SettingsStore(Log& log, sqlite3* db, std::string path);
     void load();
+    // Writes the pending changes in one transaction; gives the failed step
+    // (and SQLite's error code in `code`), or empty when all were written.
+    std::string writePending(int& code);
+    // Moves a file found damaged by a flush aside and writes everything into a fresh one.
+    bool replaceDamagedFile();
     void markDirty(const std::string& key) { dirty_.insert(key); }
     std::string where() const; // the file name for messages
 

@@ -4,7 +4,10 @@
 #include "engine/services/log.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,65 @@ void rawExec(const std::string& file, const std::string& sql) {
 }
 
 void writeFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+// The first row of a one-row query, as text ("" when there is none).
+std::string rawText(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    std::string out;
+    if (st && sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+// The keys a player's store holds, and some more so the index has company.
+const std::vector<std::string>& everydayKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> k{"Score", "Coins", "Sound", "Language", "Sub", "Best"};
+        for (int i = 10; i < 200; i += 10) k.push_back("key" + std::to_string(1000 + i));
+        return k;
+    }();
+    return keys;
+}
+
+// Changes one byte of the key index: the type byte of `key`'s entry, which
+// turns that key from text into a blob of the same length. The table and
+// every page stay well formed, so SQLite's quick check still says ok. Also
+// moves the file's change counter on, as any writer does, so a connection
+// that has the file open reads the pages again.
+void damageKeyIndex(const std::string& file, const std::string& key) {
+    const std::string root = rawText(file, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_settings_1'");
+    const std::string pageSize = rawText(file, "PRAGMA page_size");
+    ASSERT_FALSE(root.empty());
+    const std::size_t size = std::stoul(pageSize), start = (std::stoul(root) - 1) * size;
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t at = bytes.find(key, start);
+    ASSERT_TRUE(at != std::string::npos && at < start + size) << "the key is not on the index page";
+    bytes[at - 1] = static_cast<char>(bytes[at - 1] ^ 1);
+    for (int i = 27; i >= 24; --i) // the 32-bit big-endian change counter
+        if (++reinterpret_cast<unsigned char&>(bytes[static_cast<std::size_t>(i)]) != 0) break;
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    ASSERT_EQ(rawText(file, "PRAGMA quick_check"), "ok") << "the damage must be one that a quick check misses";
+    ASSERT_NE(rawText(file, "PRAGMA integrity_check"), "ok");
+}
+
+void writeEverydayKeys(const std::string& file) {
+    Log quiet;
+    quiet.setCapture(true);
+    auto s = SettingsStore::open(file, quiet);
+    int32_t n = 0;
+    for (const auto& k : everydayKeys()) s->setInt(k, ++n);
+}
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -287,8 +350,93 @@ INSTANTIATE_TEST_SUITE_P(
                         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
                         f.seekp(4096 * 3);
                         for (int i = 0; i < 8192; ++i) f.put(static_cast<char>(0xA5));
+                    }},
+        CorruptCase{"OneChangedByteInTheKeyIndex",
+                    [](const std::string& p) {
+                        writeEverydayKeys(p);
+                        damageKeyIndex(p, "Score");
                     }}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, AFlushThatFindsTheFileDamagedMovesItAsideAndKeepsEveryKey) {
+    writeEverydayKeys(path);
+    auto s = reopen();
+    ASSERT_FALSE(loggedError());
+    damageKeyIndex(path, "Score"); // while the game runs
+    ASSERT_EQ(movedAside().size(), 0u);
+
+    s->setInt("Score", 999); // a new best score, on the damaged entry
+    s->deleteKey("Sound");
+    EXPECT_TRUE(s->flush()) << "written into a new store";
+    EXPECT_TRUE(log.contains("moved it to")) << "the log says where the damaged file went";
+    ASSERT_EQ(movedAside().size(), 1u);
+    EXPECT_NE(rawText(movedAside()[0].string(), "PRAGMA integrity_check"), "ok") << "the damaged file as it was";
+    EXPECT_EQ(rawText(path, "PRAGMA integrity_check"), "ok");
+
+    s->setInt("Coins", 77); // and later flushes go on working
+    EXPECT_TRUE(s->flush());
+    s.reset();
+    log.clearCaptured();
+    auto again = reopen();
+    EXPECT_FALSE(loggedError());
+    EXPECT_EQ(again->getInt("Score"), 999);
+    EXPECT_EQ(again->getInt("Coins"), 77);
+    EXPECT_FALSE(again->has("Sound"));
+    int32_t n = 0;
+    for (const auto& k : everydayKeys()) {
+        ++n;
+        if (k != "Score" && k != "Coins" && k != "Sound") {
+            EXPECT_EQ(again->getInt(k), n) << k;
+        }
+    }
+    EXPECT_EQ(movedAside().size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, KilledInTheMiddleOfFlushesTheStoreStaysWholeAndKeepsEveryFlushedKey) {
+    // A child writes key k<i> = i and n = i, flushes, reports i through a pipe,
+    // and goes on; it is killed at a random moment, fifty times over.
+    std::mt19937 random(20261223);
+    int32_t lastReported = 0;
+    for (int round = 0; round < 50; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            Log quiet;
+            quiet.setCapture(true);
+            auto s = SettingsStore::open(path, quiet);
+            for (int32_t i = s->getInt("n") + 1;; ++i) {
+                s->setInt("k" + std::to_string(i), i);
+                s->setInt("n", i);
+                if (!s->flush()) _exit(2);
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+            }
+        }
+        close(fds[1]);
+        int32_t got = 0;
+        ASSERT_EQ(read(fds[0], &got, sizeof got), static_cast<ssize_t>(sizeof got)) << "round " << round;
+        usleep(std::uniform_int_distribution<useconds_t>(0, 12000)(random)); // a few flushes, then anywhere
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself in round " << round;
+        lastReported = std::max(lastReported, got);
+        while (read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got)) lastReported = got;
+        close(fds[0]);
+
+        ASSERT_EQ(rawText(path, "PRAGMA integrity_check"), "ok") << "round " << round;
+        const int64_t n = rawCount("SELECT value FROM settings WHERE key = 'n'");
+        ASSERT_GE(n, lastReported) << "a reported flush was lost in round " << round;
+        ASSERT_EQ(rawCount("SELECT count(*) FROM settings WHERE key GLOB 'k*'"), n)
+            << "every k<i> up to n, in round " << round;
+    }
+    EXPECT_GE(lastReported, 50) << "every round flushed at least once";
+    auto s = reopen();
+    EXPECT_FALSE(loggedError());
+    EXPECT_TRUE(movedAside().empty());
+}
 
 TEST_F(SettingsStoreTest, BadStoredValuesAreSkippedAndKept) {
     {
