@@ -217,7 +217,7 @@ namespace {
 
 std::vector<float> floatsOf(const std::vector<std::uint8_t>& bytes) {
     std::vector<float> out(bytes.size() / sizeof(float));
-    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+    if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float)); // memcpy takes no null, even for 0 bytes
     return out;
 }
 
