@@ -4,13 +4,8 @@ director's ten wave lists in assets/scenes/Game.json, from the layouts below.
 
 A wave is a list of columns, each `(dx, "TOP..BOTTOM")`: dx is world units to
 the right of the director, the five characters are the five lanes from the top
-(y 3) to the bottom (y -3). Characters:
-
-    M  a mine from the list's own mine pool (taken in turn)
-    0  the first stage's mine (hazards/mine_00)
-    F  fast fish          P  drifting puffer
-    c  coin               a  ammunition        h  repair kit
-    .  nothing
+(y 3) to the bottom (y -3). Each character is a key of CELLS below (mines,
+fast fish, puffers, coins, ammunition, repair kits), or "." for nothing.
 
 Every layout is checked before anything is written:
   * no column of hazards fills all five lanes;
@@ -19,18 +14,34 @@ Every layout is checked before anything is written:
   * a wave that mixes kinds (they scroll at different speeds, so their columns
     slide against each other) keeps one lane free over its whole length;
   * any wave can follow any other of its list at the stage's tightest spacing.
-The committed JSON is what the game loads; run this after editing a layout:
+and that every template a wave places exists and Game.json has the Spawner.
+Then every file is written beside its target under a temporary name and only
+renamed over it once all of them are written, so a failure leaves the old set
+whole; files whose text is unchanged are not touched, and wave files no longer
+made are removed last. The committed JSON is what the game loads; run this
+after editing a layout:
 
     python3 tools/make_waves.py          # write
     python3 tools/make_waves.py --check  # only check and print the pacing
+    python3 tools/make_waves.py --assets DIR   # work on another assets folder
 """
 import json
 import os
 import sys
+import tempfile
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-TEMPLATES = os.path.join(ROOT, "templates")
-SCENE = os.path.join(ROOT, "scenes", "Game.json")
+
+ROOT = TEMPLATES = SCENE = None
+
+
+def use_assets(root):
+    global ROOT, TEMPLATES, SCENE
+    ROOT = os.path.abspath(root)
+    TEMPLATES = os.path.join(ROOT, "templates")
+    SCENE = os.path.join(ROOT, "scenes", "Game.json")
+
+
+use_assets(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
 
 LANES = [3.0, 1.5, 0.0, -1.5, -3.0]  # the column string's characters, top first
 LANE_STEP_TIME = 1.5 / 18.0          # Player.speed 18, Yincerement 1.5
@@ -40,11 +51,35 @@ PASS_LENGTH = 2.1                    # submarine collider (1.3) plus a hazard (0
 # Level director values (kept equal to the Spawner in Game.json).
 DIRECTOR = dict(startTimeBtwSpawn=3.0, decreaseTime=0.1, minTime=1.3, minMetalTime=2.0, minFinalTime=0.65)
 
-HAZARDS = {"M": "metal", "0": "gren", "F": "fish5", "P": "fish1"}
-PICKUPS = {"c": ("Point", "gear", "pickups/coin"),
-           "a": ("PointBullet", "BulletAmmo", "pickups/ammo"),
-           "h": ("Point", "gear", "pickups/repair_kit")}
-HAZARD_TEMPLATE = {"0": "hazards/mine_00", "F": "hazards/fast_fish", "P": "hazards/drifting_puffer"}
+# Every character a layout may use. To add a hazard or a pickup, add one row
+# here and use its character in the layouts; nothing else changes:
+#   kind       the name of the wave's child (numbered: Mine1, Mine2...)
+#   component  the spawn-point behaviour on that child, and the field that
+#   field      holds the template it spawns
+#   template   that template (a path under templates/); None: the list's mine pool
+#   scroll     hazards only: the mover it scrolls with (hazards of one scroll
+#              keep their spacing; different ones slide against each other);
+#              None marks a pickup, which blocks no lane
+CELLS = {
+    # a mine from the list's own pool, and the first stage's mine
+    "M": dict(kind="Mine", component="Point", field="gear", template=None, scroll="metal"),
+    "0": dict(kind="Mine", component="Point", field="gear", template="hazards/mine_00", scroll="gren"),
+    "F": dict(kind="FastFish", component="Point", field="gear", template="hazards/fast_fish", scroll="fish5"),
+    "P": dict(kind="Puffer", component="Point", field="gear", template="hazards/drifting_puffer", scroll="fish1"),
+    "c": dict(kind="Coin", component="Point", field="gear", template="pickups/coin", scroll=None),
+    "a": dict(kind="Ammo", component="PointBullet", field="BulletAmmo", template="pickups/ammo", scroll=None),
+    "h": dict(kind="Kit", component="Point", field="gear", template="pickups/repair_kit", scroll=None),
+}
+MINE_POOL = [f"hazards/mine_{i:02d}" for i in range(1, 17)]  # the "M" mines, taken in turn per list
+
+
+def is_hazard(ch):
+    return ch in CELLS and CELLS[ch]["scroll"] is not None
+
+
+def is_pickup(ch):
+    return ch in CELLS and CELLS[ch]["scroll"] is None
+
 
 # ---------------------------------------------------------------------------
 # The lists. `interval` is the shortest time between two waves in the stages
@@ -174,14 +209,14 @@ def hazard_columns(wave):
     for dx, col in wave:
         assert len(col) == 5, f"column {col!r} has not five lanes"
         for lane, ch in enumerate(col):
-            assert ch in HAZARDS or ch in PICKUPS or ch == ".", f"unknown character {ch!r}"
-            if ch in HAZARDS:
+            assert ch in CELLS or ch == ".", f"unknown character {ch!r} (not in CELLS)"
+            if is_hazard(ch):
                 cols.setdefault(dx, set()).add(lane)
     return [(dx, cols[dx]) for dx in sorted(cols)]
 
 
 def kinds(wave):
-    return {HAZARDS[ch] for _, col in wave for ch in col if ch in HAZARDS}
+    return {CELLS[ch]["scroll"] for _, col in wave for ch in col if is_hazard(ch)}
 
 
 def step_time(shift):
@@ -225,7 +260,7 @@ def check_wave(name, wave, speed):
             problems.append(f"{name}: a wall of five at dx {dx}")
     for dx, col in wave:
         for lane, ch in enumerate(col):
-            if ch in PICKUPS and any(lane in lanes and abs(hx - dx) < 1.0 for hx, lanes in cols):
+            if is_pickup(ch) and any(lane in lanes and abs(hx - dx) < 1.0 for hx, lanes in cols):
                 problems.append(f"{name}: the pickup at dx {dx} sits on a hazard's lane")
     if len(kinds(wave)) > 1:
         blocked = set().union(set(), *(lanes for _, lanes in cols))
@@ -265,20 +300,15 @@ def wave_object(list_name, lst, name, wave, pool):
         for lane, ch in enumerate(col):
             if ch == ".":
                 continue
-            if ch == "M":
-                gear = f"hazards/mine_{pool[0]:02d}"
+            cell = CELLS[ch]
+            gear = cell["template"]
+            if gear is None:
+                gear = pool[0]
                 pool.append(pool.pop(0))
-                kind, field, comp_type = "Mine", "gear", "Point"
-            elif ch in HAZARD_TEMPLATE:
-                gear = HAZARD_TEMPLATE[ch]
-                kind = {"0": "Mine", "F": "FastFish", "P": "Puffer"}[ch]
-                field, comp_type = "gear", "Point"
-            else:
-                comp_type, field, gear = PICKUPS[ch]
-                kind = {"c": "Coin", "a": "Ammo", "h": "Kit"}[ch]
+            kind = cell["kind"]
             counts[kind] = counts.get(kind, 0) + 1
             children.append({"name": f"{kind}{counts[kind]}", "position": [dx, LANES[lane]],
-                             "components": [{"type": comp_type, field: gear}]})
+                             "components": [{"type": cell["component"], cell["field"]: gear}]})
     return {"name": f"Wave_{lst['dir']}_{name}",
             "components": [{"type": "Destroy", "destroyTime": 0.2}],
             "children": children}
@@ -307,10 +337,48 @@ def dump(o, indent=0, width=132, prefix=0):
     return "{\n" + ",\n".join(parts) + "\n" + pad + "}"
 
 
-def write_json(path, o):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(dump(o) + "\n")
+def json_text(o):
+    return dump(o) + "\n"
+
+
+def write_all(files, stale):
+    """Writes {path: text} so that either every file is replaced or none is:
+    each goes to a temporary file in its own folder first, and only when all
+    are written are they renamed over their targets (a rename within a folder
+    is atomic). Files whose text is unchanged are left alone; `stale` files are
+    removed last. Gives the number of files changed."""
+    changed = {}
+    for path, text in files.items():
+        try:
+            with open(path, encoding="utf-8") as f:
+                if f.read() == text:
+                    continue
+        except OSError:  # missing, or its folder is not one: written below, or reported there
+            pass
+        changed[path] = text
+    temps = {}
+    try:
+        for path, text in changed.items():
+            folder = os.path.dirname(path)
+            os.makedirs(folder, exist_ok=True)
+            fd, temp = tempfile.mkstemp(prefix="." + os.path.basename(path) + ".", suffix=".tmp", dir=folder)
+            temps[path] = temp
+            with os.fdopen(fd, "w", encoding="utf-8") as f:
+                f.write(text)
+                f.flush()
+                os.fsync(f.fileno())
+    except OSError as e:
+        for temp in temps.values():
+            try:
+                os.remove(temp)
+            except OSError:
+                pass
+        raise SystemExit(f"cannot write {e.filename or path}: {e.strerror}; nothing was changed")
+    for path, temp in temps.items():
+        os.replace(temp, path)
+    for path in stale:
+        os.remove(path)
+    return len(changed) + len(stale)
 
 
 # ---------------------------------------------------------------------------
@@ -333,7 +401,7 @@ STAGES = [  # band end, list, preset interval, direction, limit
 
 
 def wave_score(wave):
-    hazards = sum(ch in HAZARDS for _, col in wave for ch in col)
+    hazards = sum(is_hazard(ch) for _, col in wave for ch in col)
     ammo = sum(ch == "a" for _, col in wave for ch in col)
     shot = min(ammo, hazards)
     return 0.95 * (hazards - shot) + 10 * shot
@@ -358,7 +426,14 @@ def pacing():
     return lines
 
 
-def main():
+def main(argv=None):
+    argv = sys.argv[1:] if argv is None else argv
+    if "--assets" in argv:
+        i = argv.index("--assets")
+        if i + 1 >= len(argv):
+            print("--assets needs a folder")
+            return 2
+        use_assets(argv[i + 1])
     problems = []
     for name, lst in LISTS.items():
         if len(lst["waves"]) < 3:
@@ -375,36 +450,49 @@ def main():
         print("layout problems:")
         print("\n".join("  " + p for p in problems))
         return 1
-    if "--check" in sys.argv:
+    if "--check" in argv:
         return 0
 
-    lists = {}
-    for name, lst in LISTS.items():
-        pool = list(range(1, 17))
-        folder = os.path.join(TEMPLATES, "waves", lst["dir"])
-        os.makedirs(folder, exist_ok=True)
-        for old in os.listdir(folder):
-            if old.endswith(".json"):
-                os.remove(os.path.join(folder, old))
-        paths = []
-        for wname, wave in lst["waves"].items():
-            write_json(os.path.join(folder, wname + ".json"), wave_object(name, lst, wname, wave, pool))
-            paths.append(f"waves/{lst['dir']}/{wname}")
-        lists[name] = paths
-
-    with open(SCENE) as f:
+    # Everything the writing needs, found before anything is written.
+    with open(SCENE, encoding="utf-8") as f:
         scene = json.load(f)
     spawner = next((c for o in scene["objects"] if o.get("name") == "Spawner"
                     for c in o.get("components", []) if c.get("type") == "Spawner"), None)
     if spawner is None:
-        print("Game.json has no Spawner object; wave templates written, lists not")
+        print(f"{SCENE}: no Spawner object with a Spawner component; nothing written")
+        return 1
+    files, lists, stale = {}, {}, []
+    for name, lst in LISTS.items():
+        pool = list(MINE_POOL)
+        folder = os.path.join(TEMPLATES, "waves", lst["dir"])
+        paths = []
+        for wname, wave in lst["waves"].items():
+            files[os.path.join(folder, wname + ".json")] = json_text(wave_object(name, lst, wname, wave, pool))
+            paths.append(f"waves/{lst['dir']}/{wname}")
+        lists[name] = paths
+        if os.path.isdir(folder):
+            stale += [os.path.join(folder, old) for old in sorted(os.listdir(folder))
+                      if old.endswith(".json") and os.path.join(folder, old) not in files]
+    missing = sorted({gear for text in files.values() for gear in placed_templates(text)
+                      if not os.path.isfile(os.path.join(TEMPLATES, gear + ".json"))})
+    if missing:
+        print("waves place templates that do not exist; nothing written:")
+        print("\n".join(f"  templates/{m}.json" for m in missing))
         return 1
     for key, value in DIRECTOR.items():
         spawner[key] = value
     spawner.update(lists)
-    write_json(SCENE, scene)
-    print(f"wrote {sum(len(v) for v in lists.values())} waves in {len(lists)} lists")
+    files[SCENE] = json_text(scene)
+
+    changed = write_all(files, stale)
+    print(f"{sum(len(v) for v in lists.values())} waves in {len(lists)} lists; {changed} files changed")
     return 0
+
+
+def placed_templates(text):
+    """The templates a written wave places."""
+    return [comp[cell["field"]] for child in json.loads(text)["children"] for comp in child["components"]
+            for cell in CELLS.values() if cell["component"] == comp["type"] and cell["field"] in comp]
 
 
 if __name__ == "__main__":

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""The wave generator: it checks everything before it writes, writes a whole
+set or nothing, and a new hazard is one row of its CELLS table. Every case
+works on a copy of the assets folder, never on the real one."""
+import contextlib
+import importlib.util
+import io
+import json
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+SCRIPT = os.path.join(REPO, "tools", "make_waves.py")
+ASSETS = os.path.join(REPO, "assets")
+
+
+def load_tool():
+    """A fresh copy of the module, so one case's changes never reach another."""
+    spec = importlib.util.spec_from_file_location("make_waves_under_test", SCRIPT)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def snapshot(root):
+    """Every file under the folders the tool writes, by relative path."""
+    out = {}
+    for top in ("templates/waves", "scenes"):
+        for folder, _, names in os.walk(os.path.join(root, top)):
+            for n in names:
+                p = os.path.join(folder, n)
+                with open(p, "rb") as f:
+                    out[os.path.relpath(p, root)] = f.read()
+    return out
+
+
+class MakeWaves(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="hadal-waves-")
+        self.assets = os.path.join(self.dir, "assets")
+        shutil.copytree(os.path.join(ASSETS, "templates"), os.path.join(self.assets, "templates"))
+        shutil.copytree(os.path.join(ASSETS, "scenes"), os.path.join(self.assets, "scenes"))
+        self.tool = load_tool()
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def run_tool(self, *args):
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            try:
+                rc = self.tool.main(["--assets", self.assets, *args])
+            except SystemExit as e:  # the writer stops this way when a file cannot be written
+                print(e.code)
+                rc = 1
+        return rc, out.getvalue()
+
+    def test_check_passes_and_writes_nothing(self):
+        before = snapshot(self.assets)
+        rc, out = self.run_tool("--check")
+        self.assertEqual(rc, 0, out)
+        self.assertIn("pacing", out)
+        self.assertEqual(snapshot(self.assets), before)
+
+    def test_writing_the_committed_layouts_changes_nothing(self):
+        before = snapshot(self.assets)
+        rc, out = self.run_tool()
+        self.assertEqual(rc, 0, out)
+        self.assertIn("0 files changed", out)
+        self.assertEqual(snapshot(self.assets), before)
+
+    def test_a_changed_wave_is_rewritten_and_a_stale_one_removed(self):
+        before = snapshot(self.assets)
+        changed = os.path.join(self.assets, "templates/waves/metal/corridor.json")
+        with open(changed, "w") as f:
+            f.write("{}\n")
+        stale = os.path.join(self.assets, "templates/waves/metal/retired.json")
+        with open(stale, "w") as f:
+            f.write("{}\n")
+        rc, out = self.run_tool()
+        self.assertEqual(rc, 0, out)
+        self.assertIn("2 files changed", out)
+        self.assertEqual(snapshot(self.assets), before)
+
+    def assert_nothing_written(self, before):
+        self.assertEqual(snapshot(self.assets), before)
+        for folder, _, names in os.walk(self.assets):
+            self.assertEqual([n for n in names if n.endswith(".tmp")], [], folder)
+
+    def test_a_folder_that_cannot_be_written_leaves_the_old_set_whole(self):
+        # The last list's folder is a file: its waves cannot be written, and
+        # the lists before it (already in temporary files) must not land.
+        for lst in self.tool.LISTS.values():
+            lst["waves"] = dict(lst["waves"])
+        first = next(iter(self.tool.LISTS.values()))
+        first["waves"]["extra"] = [(0, "..0..")]
+        final = os.path.join(self.assets, "templates/waves", list(self.tool.LISTS.values())[-1]["dir"])
+        shutil.rmtree(final)
+        with open(final, "w") as f:
+            f.write("not a folder")
+        before = snapshot(self.assets)
+        rc, out = self.run_tool()
+        self.assertNotEqual(rc, 0)
+        self.assertIn("nothing was changed", out)
+        self.assert_nothing_written(before)
+
+    def test_a_scene_without_the_director_stops_before_any_wave_is_written(self):
+        scene_path = os.path.join(self.assets, "scenes/Game.json")
+        with open(scene_path) as f:
+            scene = json.load(f)
+        scene["objects"] = [o for o in scene["objects"] if o.get("name") != "Spawner"]
+        with open(scene_path, "w") as f:
+            json.dump(scene, f)
+        os.remove(os.path.join(self.assets, "templates/waves/star/repair.json"))
+        before = snapshot(self.assets)
+        rc, out = self.run_tool()
+        self.assertEqual(rc, 1)
+        self.assertIn("no Spawner", out)
+        self.assert_nothing_written(before)
+
+    def test_a_new_hazard_is_one_row_of_the_cell_table(self):
+        self.tool.CELLS["S"] = dict(kind="Shark", component="Point", field="gear",
+                                    template="hazards/fast_fish", scroll="shark1")
+        self.tool.LISTS["StarVariants"]["waves"] = dict(self.tool.LISTS["StarVariants"]["waves"],
+                                                        shark=[(0, "S...."), (1, "..c..")])
+        wave = self.tool.LISTS["StarVariants"]["waves"]["shark"]
+        self.assertEqual(self.tool.check_wave("shark", wave, 8.8), [])
+        obj = self.tool.wave_object("StarVariants", self.tool.LISTS["StarVariants"], "shark", wave, [1])
+        self.assertEqual(obj["children"][0]["name"], "Shark1")
+        self.assertEqual(obj["children"][0]["components"], [{"type": "Point", "gear": "hazards/fast_fish"}])
+        self.assertEqual(self.tool.check_wave("wall", [(0, "SSSSS")], 8.8), ["wall: a wall of five at dx 0"])
+        rc, out = self.run_tool()
+        self.assertEqual(rc, 0, out)
+        with open(os.path.join(self.assets, "templates/waves/star/shark.json")) as f:
+            self.assertEqual(json.load(f)["children"][0]["name"], "Shark1")
+        with open(os.path.join(self.assets, "scenes/Game.json")) as f:
+            self.assertIn("waves/star/shark", f.read())
+
+    def test_a_hazard_whose_template_is_missing_stops_before_writing(self):
+        self.tool.CELLS["S"] = dict(kind="Shark", component="Point", field="gear",
+                                    template="hazards/no_such_shark", scroll="shark1")
+        self.tool.LISTS["StarVariants"]["waves"] = dict(self.tool.LISTS["StarVariants"]["waves"],
+                                                        shark=[(0, "S....")])
+        before = snapshot(self.assets)
+        rc, out = self.run_tool()
+        self.assertEqual(rc, 1)
+        self.assertIn("templates/hazards/no_such_shark.json", out)
+        self.assert_nothing_written(before)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
