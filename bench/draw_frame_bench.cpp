@@ -1,29 +1,68 @@
-// The cost of drawing one frame of the first game scene at 1920 x 1080 with
-// the software renderer (the headless screenshot path; no window, no GPU).
-// The scene runs three seconds first so its pickups are on screen; sprite
-// and text rasters are warm, as they are in play after the first frames.
+// The cost of drawing one frame of the game scene at 1920 x 1080 with the
+// software renderer (the headless screenshot path; no window, no GPU), at
+// two moments of a run:
+// - Lit: three seconds in, pickups on screen and the three light cones shown;
+// - Dark: just after 1001 points, the dark overlay up and the cones gone out.
+// The frame is measured steady: the same moment drawn over and over after
+// enough warm-up draws that every sprite has its settled raster, as in play
+// once the first second has passed. The first draw is reported apart.
 #include "app/game_world.hpp"
 #include "engine/render/offscreen_renderer.hpp"
+#include "engine/render/sprite_cache.hpp"
 #include "engine/services/scene_manager.hpp"
+#include "game/run/player.hpp"
+#include "game/run/score_meneger.hpp"
 
 #include <benchmark/benchmark.h>
 
-static void BM_DrawGameFrame(benchmark::State& state) {
+#include <chrono>
+
+namespace {
+
+enum Moment { kLit = 0, kDark = 1 };
+
+// Runs the game scene to the moment; for the dark one the score is held past
+// 1001 until the overlay has faded in, with the submarine kept alive.
+std::unique_ptr<engine::World> worldAt(Moment moment) {
     hadal::GameWorldSetup setup;
     setup.assetsDir = hadal::defaultAssetsDir();
     setup.captureLog = true;
+    setup.seed = 3;
     auto world = hadal::makeGameWorld(setup);
     world->loadSceneNow(world->scenes().indexOf("Game"));
-    for (int i = 0; i < 180; ++i) world->frame(1.0f / 60);
+    const int frames = moment == kLit ? 180 : 60 + 150;
+    for (int i = 0; i < frames; ++i) {
+        if (moment == kDark && i >= 60) {
+            if (auto* s = world->findObjectOfType<game::ScoreMeneger>()) s->score = 1043;
+            if (auto* p = world->findObjectOfType<game::Player>()) p->health = p->numOfHearts;
+        }
+        world->frame(1.0f / 60);
+    }
+    return world;
+}
+
+void BM_DrawGameFrame(benchmark::State& state) {
+    auto world = worldAt(static_cast<Moment>(state.range(0)));
     engine::OffscreenRenderer picture(*world, 1920, 1080, hadal::defaultFontsDir());
+    const auto start = std::chrono::steady_clock::now();
     picture.draw();
+    const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    for (int i = 0; i < engine::SpriteCache::kSettleDraws + 10; ++i) picture.draw();
     for (auto _ : state) {
         picture.draw();
         benchmark::ClobberMemory();
     }
-    state.counters["frame_time"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["first_draw_ms"] = firstMs;
+    state.counters["rasters"] = static_cast<double>(picture.scene().sprites().rasterCount());
+    state.counters["raster_MB"] = static_cast<double>(picture.scene().sprites().rasterBytes()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_DrawGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DrawGameFrame)
+    ->ArgName("dark")
+    ->Arg(kLit)
+    ->Arg(kDark)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+} // namespace
 
 BENCHMARK_MAIN();

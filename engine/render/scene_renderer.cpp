@@ -11,7 +11,11 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, World& world, std::filesyst
     : renderer_(renderer),
       world_(world),
       sprites_(renderer, world.resources(), world.log()),
-      texts_(renderer, std::move(fontsDir), world.log()) {}
+      texts_(renderer, std::move(fontsDir), world.log()) {
+    // The software renderer turns a copy at many times the cost of a straight one; a GPU turns it for nothing.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) sprites_.setBakeTurns(true);
+}
 
 void SceneRenderer::draw(int width, int height) {
     if (width <= 0 || height <= 0) return;

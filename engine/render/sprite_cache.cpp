@@ -23,17 +23,35 @@ bool allOpaque(SDL_Surface* s) {
     return true;
 }
 
-} // namespace
-
-int rasterWidthFor(int width, float aspect) {
-    // SDL_image fits the picture inside the raster keeping its shape; unless both sides come
-    // out whole, one edge column or row is only partly covered and shows as a seam.
-    for (int w = width; w < width + 64 && w <= SpriteCache::kMaxRasterSide; ++w) {
-        const float h = w / aspect;
-        if (std::abs(h - std::round(h)) < 0.02f) return w;
+// Multiplies every pixel by the tint as a tinted, faded copy would draw it.
+void applyTint(SDL_Surface* s, uint32_t rgba) {
+    if (SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4) return;
+    const Uint32 mods[4] = {rgba >> 24, (rgba >> 16) & 0xFF, (rgba >> 8) & 0xFF, rgba & 0xFF};
+    const SDL_PixelFormat* f = s->format;
+    const Uint32 masks[4] = {f->Rmask, f->Gmask, f->Bmask, f->Amask};
+    const Uint8 shifts[4] = {f->Rshift, f->Gshift, f->Bshift, f->Ashift};
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 out = 0;
+            for (int c = 0; c < 4; ++c) {
+                const Uint32 v = (row[x] & masks[c]) >> shifts[c];
+                out |= ((v * mods[c] + 127) / 255) << shifts[c];
+            }
+            row[x] = out;
+        }
     }
-    return width;
 }
+
+uint32_t packed(SDL_Color c) {
+    return (static_cast<uint32_t>(c.r) << 24) | (static_cast<uint32_t>(c.g) << 16) | (static_cast<uint32_t>(c.b) << 8) | c.a;
+}
+
+int side(float pixels) {
+    return std::clamp(static_cast<int>(std::lround(pixels)), 1, SpriteCache::kMaxRasterSide);
+}
+
+} // namespace
 
 int rasterStep(float wanted) {
     if (!(wanted > 8)) return 8;
@@ -56,15 +74,29 @@ SpriteCache::Source& SpriteCache::source(const std::string& sprite) {
         log_.errorf("Sprite '{}': no such file in the assets folder", file);
         return s;
     }
-    // Load once at the SVG's own size to learn its shape (and that it parses).
-    const SurfacePtr natural = rasteriseSvg(*text);
-    if (!natural) {
-        log_.errorf("Sprite '{}': not a readable SVG ({})", file, SDL_GetError());
+    s.root = readSvgRoot(*text);
+    if (!s.root.found) {
+        log_.errorf("Sprite '{}': not a readable SVG ({})", file, s.root.problem);
         return s;
+    }
+    if (!s.root.problem.empty()) log_.warningf("Sprite '{}': {}; its size is taken from a raster", file, s.root.problem);
+    if (const auto size = s.root.naturalSize()) {
+        s.naturalWidth = size->first;
+        s.naturalHeight = size->second;
+        s.placeable = s.root.closed && !s.root.slice;
+    } else {
+        // The root does not say its size: only drawing it at its own size tells.
+        const SurfacePtr natural = rasteriseSvg(*text);
+        if (!natural) {
+            log_.errorf("Sprite '{}': not a readable SVG ({})", file, SDL_GetError());
+            return s;
+        }
+        s.naturalWidth = static_cast<float>(natural->w);
+        s.naturalHeight = static_cast<float>(natural->h);
     }
     s.ok = true;
     s.svg = std::move(*text);
-    s.aspect = static_cast<float>(natural->w) / static_cast<float>(natural->h);
+    s.aspect = s.naturalWidth / s.naturalHeight;
     return s;
 }
 
@@ -74,39 +106,134 @@ bool SpriteCache::aspect(const std::string& sprite, float& out) {
     return s.ok;
 }
 
-SpriteCache::Raster SpriteCache::texture(const std::string& sprite, float pixelWidth, float pixelHeight) {
-    Source& s = source(sprite);
-    if (!s.ok) return {};
-    // Wide enough that neither side is stretched up; the other side is squeezed instead.
-    const float wanted = std::max(std::abs(pixelWidth), std::abs(pixelHeight) * s.aspect);
-    const int exact = std::clamp(static_cast<int>(std::ceil(wanted - 1e-3f)), 1, kMaxRasterSide);
-    s.sameWidthDraws = exact == s.lastWidth ? s.sameWidthDraws + 1 : 0;
-    s.lastWidth = exact;
-    const int width = rasterWidthFor(s.sameWidthDraws >= kSettleDraws ? exact : rasterStep(wanted), s.aspect);
+SpriteCache::Entry& SpriteCache::touch(const Key& key, Source& s) {
+    Entry& e = rasters_[key];
+    if (e.lastUsed + 1 == frame_ && e.draws > 0) ++e.draws;
+    else if (e.lastUsed != frame_ || e.draws == 0) e.draws = 1;
+    e.lastUsed = frame_;
+    e.source = &s;
+    s.lastDrawn = frame_;
+    return e;
+}
 
-    Entry& r = rasters_[{sprite, width}];
-    r.lastUsed = frame_;
-    if (r.texture) return {r.texture.get(), r.opaque};
-
-    const int height = std::clamp(static_cast<int>(std::lround(width / s.aspect)), 1, kMaxRasterSide);
-    const SurfacePtr surface = rasteriseSvg(s.svg, width, height);
-    if (surface) r.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-    if (!r.texture) {
-        log_.errorf("Sprite 'sprites/{}': cannot rasterise at {}x{} ({})", sprite, width, height, SDL_GetError());
-        rasters_.erase({sprite, width});
+SpriteCache::Raster SpriteCache::make(Entry& e, const Key& key, Source& s, int width, int height, const Affine* place) {
+    SurfacePtr surface;
+    if (place) {
+        const std::string text = placedSvg(s.svg, s.root, width, height, *place);
+        if (!text.empty()) surface = rasteriseSvg(text);
+        if (surface && (surface->w != width || surface->h != height)) surface.reset();
+    } else {
+        surface = rasteriseSvg(s.svg, width, height); // fitted, keeping its shape
+    }
+    const uint32_t tint = std::get<5>(key);
+    if (surface && tint != kWhite) applyTint(surface.get(), tint);
+    if (surface) e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!e.texture) {
+        log_.errorf("Sprite 'sprites/{}': cannot rasterise at {}x{} ({})", std::get<0>(key), width, height,
+                    SDL_GetError());
+        rasters_.erase(key);
         s.ok = false; // logged once; draws nothing from now on
         return {};
     }
-    r.opaque = allOpaque(surface.get());
-    SDL_SetTextureBlendMode(r.texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(r.texture.get(), SDL_ScaleModeLinear);
-    return {r.texture.get(), r.opaque};
+    e.opaque = allOpaque(surface.get());
+    e.width = surface->w;
+    e.height = surface->h;
+    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+    return {e.texture.get(), e.opaque, e.width, e.height, tint != kWhite};
+}
+
+SpriteCache::Raster SpriteCache::texture(const std::string& sprite, float pixelWidth, float pixelHeight) {
+    Source& s = source(sprite);
+    if (!s.ok) return {};
+    const float w = std::max(std::abs(pixelWidth), 1.0f), h = std::max(std::abs(pixelHeight), 1.0f);
+    if (s.placeable) {
+        // Stretched to the box it is drawn in, so an exact raster copies unscaled whatever the shape.
+        const Key exactKey{sprite, side(w), side(h), 0, 0, kWhite};
+        Entry& exact = touch(exactKey, s);
+        if (exact.texture) return {exact.texture.get(), exact.opaque, exact.width, exact.height};
+        if (exact.draws >= kSettleDraws) {
+            const int ew = std::get<1>(exactKey), eh = std::get<2>(exactKey);
+            const Affine fill = Affine::scale(ew / s.naturalWidth, eh / s.naturalHeight);
+            return make(exact, exactKey, s, ew, eh, &fill);
+        }
+        const int sw = rasterStep(std::max(w, h * s.aspect));
+        const int sh = side(sw / s.aspect);
+        const Key stepKey{sprite, sw, sh, 0, 0, kWhite};
+        Entry& step = touch(stepKey, s);
+        if (step.texture) return {step.texture.get(), step.opaque, step.width, step.height};
+        const Affine fill = Affine::scale(sw / s.naturalWidth, sh / s.naturalHeight);
+        return make(step, stepKey, s, sw, sh, &fill);
+    }
+    // No size of its own: rasters keep the shape the rasteriser gives it.
+    const int width = rasterStep(std::max(w, h * s.aspect));
+    const Key key{sprite, width, 0, 0, 0, kWhite};
+    Entry& e = touch(key, s);
+    if (e.texture) return {e.texture.get(), e.opaque, e.width, e.height};
+    return make(e, key, s, width, side(width / s.aspect), nullptr);
+}
+
+SpriteCache::Raster SpriteCache::baked(const std::string& sprite, int pixelWidth, int pixelHeight, float degrees,
+                                       bool flipX, bool flipY, SDL_Color tint) {
+    if (!bakeTurns_) return {};
+    Source& s = source(sprite);
+    if (!s.ok || !s.placeable) return {};
+    const int full = 360 * kTurnSteps;
+    const int turn = ((static_cast<int>(std::lround(std::fmod(degrees, 360.0f) * kTurnSteps)) % full) + full) % full;
+    const int flip = (flipX ? 1 : 0) | (flipY ? 2 : 0);
+    const int w = std::clamp(pixelWidth, 1, kMaxRasterSide), h = std::clamp(pixelHeight, 1, kMaxRasterSide);
+
+    const float angle = static_cast<float>(turn) / kTurnSteps;
+    const Affine spin = Affine::turn(angle);
+    const float bw = std::abs(w * spin.a) + std::abs(h * spin.c), bh = std::abs(w * spin.b) + std::abs(h * spin.d);
+    const int rw = std::clamp(static_cast<int>(std::ceil(bw - 1e-3f)), 1, kMaxRasterSide);
+    const int rh = std::clamp(static_cast<int>(std::ceil(bh - 1e-3f)), 1, kMaxRasterSide);
+    // Natural box -> centred on the origin at the drawn size, mirrored, turned, into the raster's middle.
+    const Affine place = Affine::translate(rw * 0.5f, rh * 0.5f)
+                             .after(spin)
+                             .after(Affine::scale(flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f))
+                             .after(Affine::scale(w / s.naturalWidth, h / s.naturalHeight))
+                             .after(Affine::translate(-s.naturalWidth * 0.5f, -s.naturalHeight * 0.5f));
+
+    // A tint that holds (a fade that has ended) goes into the pixels: a tinted copy is dear too.
+    if (const uint32_t t = packed(tint); t != kWhite) {
+        const Key key{sprite, w, h, turn, flip, t};
+        Entry& e = touch(key, s);
+        if (e.texture) return {e.texture.get(), e.opaque, e.width, e.height, true};
+        if (e.draws >= kSettleDraws) return make(e, key, s, rw, rh, &place);
+    }
+    if (turn == 0 && flip == 0) return {};
+    const Key key{sprite, w, h, turn, flip, kWhite};
+    Entry& e = touch(key, s);
+    if (e.texture) return {e.texture.get(), e.opaque, e.width, e.height, false};
+    if (e.draws < kTurnSettleDraws) return {};
+    return make(e, key, s, rw, rh, &place);
+}
+
+std::size_t SpriteCache::rasterCount() const {
+    std::size_t n = 0;
+    for (const auto& [key, e] : rasters_) n += e.texture ? 1 : 0;
+    return n;
+}
+
+std::size_t SpriteCache::rasterBytes() const {
+    std::size_t n = 0;
+    for (const auto& [key, e] : rasters_)
+        if (e.texture) n += static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * 4;
+    return n;
 }
 
 void SpriteCache::endFrame() {
+    for (auto it = rasters_.begin(); it != rasters_.end();) {
+        const Entry& e = it->second;
+        const uint64_t idle = frame_ - e.lastUsed;
+        // Counting toward a raster needs frames in a row; a raster goes once its sprite is drawn at
+        // other sizes only (a window resized, a turn let go), or after a long while not drawn at all.
+        const bool spriteDrawn = e.source && e.source->lastDrawn == frame_;
+        const bool drop = e.texture ? idle > kKeepFrames || (spriteDrawn && idle > kReplacedFrames) : idle > 0;
+        it = drop ? rasters_.erase(it) : std::next(it);
+    }
     ++frame_;
-    for (auto it = rasters_.begin(); it != rasters_.end();)
-        it = frame_ - it->second.lastUsed > kKeepFrames ? rasters_.erase(it) : std::next(it);
 }
 
 } // namespace engine

@@ -20,7 +20,10 @@ TextCache::~TextCache() {
 
 TTF_Font* TextCache::font(int pixelSize, bool bold) {
     auto it = fonts_.find({pixelSize, bold});
-    if (it != fonts_.end()) return it->second.get();
+    if (it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font.get();
+    }
     if (!ttfReady_ || fontFailed_[bold]) return nullptr;
     const std::filesystem::path file = fontsDir_ / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
     FontPtr f(TTF_OpenFont(file.string().c_str(), pixelSize));
@@ -29,7 +32,7 @@ TTF_Font* TextCache::font(int pixelSize, bool bold) {
         log_.errorf("Font '{}' cannot be opened ({}); labels in it are not drawn", file.string(), TTF_GetError());
         return nullptr;
     }
-    return fonts_.emplace(std::pair{pixelSize, bold}, std::move(f)).first->second.get();
+    return fonts_.emplace(std::pair{pixelSize, bold}, Face{std::move(f), frame_}).first->second.font.get();
 }
 
 TextCache::Label TextCache::label(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align) {
@@ -38,6 +41,7 @@ TextCache::Label TextCache::label(const std::string& text, int pixelSize, bool b
     wrapWidth = std::max(wrapWidth, 0);
     Entry& e = entries_[Key{text, pixelSize, bold, wrapWidth, static_cast<int>(align)}];
     e.lastUsed = frame_;
+    if (auto face = fonts_.find({pixelSize, bold}); face != fonts_.end()) face->second.lastUsed = frame_; // still in use
     if (!e.texture) {
         TTF_Font* f = font(pixelSize, bold);
         if (!f) return {};
@@ -60,6 +64,8 @@ void TextCache::endFrame() {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();)
         it = frame_ - it->second.lastUsed > kKeepFrames ? entries_.erase(it) : std::next(it);
+    for (auto it = fonts_.begin(); it != fonts_.end();)
+        it = frame_ - it->second.lastUsed > kKeepFrames ? fonts_.erase(it) : std::next(it);
 }
 
 } // namespace engine

@@ -32,7 +32,10 @@ public:
     // wrapWidth 0: lines break only at "\n". Lines are aligned within the block.
     Label label(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
 
+    // Call once a frame: forgets labels, and faces of sizes, no longer drawn.
     void endFrame();
+    std::size_t labelCount() const { return entries_.size(); }
+    std::size_t faceCount() const { return fonts_.size(); }
 
     // A counter's old values are never drawn again: keep them only briefly.
     static constexpr int kKeepFrames = 120;
@@ -53,7 +56,11 @@ private:
     Log& log_;
     bool ttfReady_ = false;
     bool fontFailed_[2] = {false, false}; // logged once per face
-    std::map<std::pair<int, bool>, FontPtr> fonts_;
+    struct Face {
+        FontPtr font;
+        uint64_t lastUsed = 0;
+    };
+    std::map<std::pair<int, bool>, Face> fonts_; // one a pixel size: a resized window leaves old ones unused
     std::map<Key, Entry> entries_;
     uint64_t frame_ = 0;
 };

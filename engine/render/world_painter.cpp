@@ -14,6 +14,12 @@ namespace {
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+void applyColour(SDL_Texture* tex, const Color& c, bool blend) {
+    SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex, channel(c.r), channel(c.g), channel(c.b));
+    SDL_SetTextureAlphaMod(tex, channel(c.a));
+}
+
 } // namespace
 
 void paintWorld(World& world, SDL_Renderer* renderer, SpriteCache& sprites, int width, int height) {
@@ -43,26 +49,51 @@ void paintWorld(World& world, SDL_Renderer* renderer, SpriteCache& sprites, int 
         const float reach = 0.5f * std::hypot(w, h);
         if (centre.x + reach < 0 || centre.x - reach > width || centre.y + reach < 0 || centre.y - reach > height) continue;
 
+        // SDL turns clockwise on a y-down screen; the world turns counter-clockwise, y up.
+        float angle = std::fmod(-(pose.rotation - eye.rotation), 360.0f);
+        if (angle < 0) angle += 360.0f;
+        const bool flipX = s->flipX != (s->size.x * pose.scaleX < 0), flipY = s->size.y * pose.scaleY < 0;
+        const bool unturned = angle == 0;
+
+        const SDL_Color tint{channel(s->color.r), channel(s->color.g), channel(s->color.b), channel(s->color.a)};
+        const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+        if ((!unturned || flipX || flipY || !white) && sprites.bakesTurns()) {
+            // A turn, mirror or tint baked into its raster copies straight, at whole pixels.
+            const SpriteCache::Raster baked = sprites.baked(s->sprite, static_cast<int>(std::lround(w)),
+                                                            static_cast<int>(std::lround(h)), angle, flipX, flipY, tint);
+            if (baked.texture) {
+                const Color look = baked.tinted ? Color{} : s->color;
+                applyColour(baked.texture, look, !(baked.opaque && look.a >= 1));
+                const SDL_Rect dst{static_cast<int>(std::lround(centre.x - baked.width * 0.5f)),
+                                   static_cast<int>(std::lround(centre.y - baked.height * 0.5f)), baked.width,
+                                   baked.height};
+                SDL_RenderCopy(renderer, baked.texture, nullptr, &dst);
+                continue;
+            }
+        }
+
         const SpriteCache::Raster raster = sprites.texture(s->sprite, w, h);
         SDL_Texture* tex = raster.texture;
         if (!tex) continue;
-        // SDL turns clockwise on a y-down screen; the world turns counter-clockwise, y up.
-        const float angle = -(pose.rotation - eye.rotation);
         // Opaque, unturned art at full alpha needs no blending: the full-screen backgrounds copy straight.
-        const bool straight = raster.opaque && s->color.a >= 1 && std::fmod(angle, 360.0f) == 0;
-        SDL_SetTextureBlendMode(tex, straight ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(tex, channel(s->color.r), channel(s->color.g), channel(s->color.b));
-        SDL_SetTextureAlphaMod(tex, channel(s->color.a));
+        applyColour(tex, s->color, !(raster.opaque && s->color.a >= 1 && unturned));
         int flip = SDL_FLIP_NONE;
-        if (s->flipX != (s->size.x * pose.scaleX < 0)) flip |= SDL_FLIP_HORIZONTAL;
-        if (s->size.y * pose.scaleY < 0) flip |= SDL_FLIP_VERTICAL;
-        SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-        if (std::fmod(angle, 360.0f) == 0) {
-            // Whole pixels: strips laid edge to edge meet without a seam, and same-size art copies unscaled.
-            dst = {std::round(dst.x), std::round(dst.y), std::round(w), std::round(h)};
+        if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+        if (flipY) flip |= SDL_FLIP_VERTICAL;
+        if (unturned) {
+            // Each edge at its nearest whole pixel: strips laid edge to edge share that pixel edge, so
+            // they meet without a seam or an overlap, and same-size art copies unscaled.
+            const int x0 = static_cast<int>(std::lround(centre.x - w * 0.5f));
+            const int x1 = static_cast<int>(std::lround(centre.x + w * 0.5f));
+            const int y0 = static_cast<int>(std::lround(centre.y - h * 0.5f));
+            const int y1 = static_cast<int>(std::lround(centre.y + h * 0.5f));
+            if (x1 <= x0 || y1 <= y0) continue;
+            const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderCopyEx(renderer, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            continue;
         }
-        SDL_RenderCopyExF(renderer, tex, nullptr, &dst, angle, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+        SDL_RenderCopyExF(renderer, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
 }
 

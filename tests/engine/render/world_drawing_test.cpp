@@ -3,6 +3,8 @@
 
 #include "engine/services/log.hpp"
 
+#include "../../support/case_name.hpp"
+
 using namespace engine;
 using namespace render_testing;
 
@@ -152,4 +154,118 @@ TEST_F(RenderWorld, APulsingSpriteReusesAFewRasters) {
         draw();
     }
     EXPECT_LE(picture.scene().sprites().rasterCount(), 3u);
+}
+
+namespace {
+
+// What an 80 x 40 px sprite shows at (u, v) of its own picture (v down from the top).
+using Art = SDL_Color (*)(float u, float v);
+SDL_Color halvesArt(float u, float) { return u < 0.5f ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 255, 255}; }
+SDL_Color gradientArt(float u, float v) {
+    if (u > 0.75f && v < 0.3f) return {0, 0, 255, 255};
+    return {static_cast<Uint8>(std::lround(255 * (1 - u))), static_cast<Uint8>(std::lround(255 * u)), 0, 255};
+}
+
+struct TurnCase {
+    const char* name;
+    const char* file;
+    Art art;
+    float turn;
+    bool mirrored;
+};
+
+class BakedTurn : public RenderWorld, public ::testing::WithParamInterface<TurnCase> {};
+
+} // namespace
+
+TEST_P(BakedTurn, ShowsThePictureTurnedInPlace) {
+    const TurnCase& c = GetParam();
+    SpriteRenderer& s = sprite("Art", {0, 0}, {8, 4}, c.file);
+    s.flipX = c.mirrored;
+    s.gameObject().setRotation(c.turn);
+    SpriteCache& cache = picture.scene().sprites();
+    for (int i = 0; i < SpriteCache::kTurnSettleDraws + 1; ++i) draw();
+    EXPECT_EQ(cache.rasterCount(), 2u) << "the plain raster it was drawn from at first, and the baked turn";
+
+    // Back from each pixel's centre to the sprite's own picture; the antialiased rim and the
+    // art's own edges are left out, everything else must be the art or the sea.
+    const float r = c.turn * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+    int wrong = 0, inside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float px = x + 0.5f - 100, py = y + 0.5f - 50;
+            float qx = cs * px - sn * py, qy = sn * px + cs * py;
+            if (c.mirrored) qx = -qx;
+            const float u = qx / 80 + 0.5f, v = qy / 40 + 0.5f;
+            const float margin = 2.0f;
+            const bool in = qx > -40 + margin && qx < 40 - margin && qy > -20 + margin && qy < 20 - margin;
+            const bool out = qx < -40 - margin || qx > 40 + margin || qy < -20 - margin || qy > 20 + margin;
+            const bool nearArtEdge = std::abs(u - 0.5f) * 80 < margin || std::abs(u - 0.75f) * 80 < margin ||
+                                     std::abs(v - 0.3f) * 40 < margin;
+            if (in && !nearArtEdge) {
+                ++inside;
+                wrong += near(at(x, y), c.art(u, v), 12) ? 0 : 1;
+            } else if (out) {
+                wrong += isSea(at(x, y)) ? 0 : 1;
+            }
+        }
+    EXPECT_GT(inside, 1500);
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, BakedTurn,
+                         ::testing::Values(TurnCase{"halves a little", "halves.svg", halvesArt, 8, false},
+                                           TurnCase{"halves a quarter back", "halves.svg", halvesArt, -90, false},
+                                           TurnCase{"halves mirrored and turned", "halves.svg", halvesArt, 30, true},
+                                           TurnCase{"gradient and corner turned", "gradient.svg", gradientArt, -20, false},
+                                           TurnCase{"gradient mirrored only", "gradient.svg", gradientArt, 0, true}),
+                         testing_support::ByName{});
+
+TEST_F(RenderWorld, AFadeThatHoldsLooksTheSameOnceBakedIn) {
+    sprite("HalfBlue", {5, 0}, {2, 2}).color = {0, 0, 1, 0.5f};
+    SpriteRenderer& red = sprite("TurnedRed", {-5, 0}, {2, 2});
+    red.color = {1, 0, 0, 0.5f};
+    red.gameObject().setRotation(45);
+    draw();
+    const SDL_Color blue = at(150, 50), redNow = at(50, 50);
+    for (int i = 0; i < SpriteCache::kSettleDraws + 2; ++i) draw();
+    EXPECT_TRUE(near(at(150, 50), blue, 2));
+    EXPECT_TRUE(near(at(50, 50), redNow, 2));
+    EXPECT_TRUE(near(blue, {0, 26, 178, 255}));
+}
+
+TEST_F(RenderWorld, StripsMeetAtAnySubPixelOffset) {
+    // 90.4 px strips: rounding a strip's position and its width each on its own left a
+    // column of background between them at some offsets.
+    sprite("Left", {-4.52f, 0}, {9.04f, 5});
+    sprite("Right", {4.52f, 0}, {9.04f, 5});
+    for (int k = 0; k < 10; ++k) {
+        cameraObject->setPosition({k * 0.01f, 0}); // a tenth of a pixel a step
+        draw();
+        int gaps = 0;
+        for (int x = 12; x < 188; ++x) gaps += near(at(x, 50), kWhite, 1) ? 0 : 1;
+        EXPECT_EQ(gaps, 0) << "offset " << k;
+    }
+}
+
+TEST_F(RenderWorld, RastersOfSizesNoLongerDrawnAreReleased) {
+    SpriteRenderer& s = sprite("Box", {0, 0}, {4, 4}); // 40 px
+    for (int i = 0; i < SpriteCache::kSettleDraws + 5; ++i) draw();
+    s.size = {6, 6}; // 60 px, as after the window is resized
+    for (int i = 0; i < SpriteCache::kSettleDraws + SpriteCache::kReplacedFrames + 5; ++i) draw();
+    SpriteCache& cache = picture.scene().sprites();
+    EXPECT_EQ(cache.rasterCount(), 1u);
+    EXPECT_EQ(cache.rasterBytes(), 60u * 60u * 4u) << "only the exact raster of the size drawn now";
+}
+
+TEST_F(RenderWorld, FontFacesOfSizesNoLongerDrawnAreClosed) {
+    TextCache& texts = picture.scene().texts();
+    ASSERT_TRUE(texts.label("12", 20, false, 0, TextAlign::Left).texture);
+    texts.endFrame();
+    for (int i = 0; i <= TextCache::kKeepFrames + 1; ++i) {
+        ASSERT_TRUE(texts.label("12", 30, false, 0, TextAlign::Left).texture);
+        texts.endFrame();
+    }
+    EXPECT_EQ(texts.faceCount(), 1u);
+    EXPECT_EQ(texts.labelCount(), 1u);
 }
