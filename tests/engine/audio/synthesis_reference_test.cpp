@@ -158,6 +158,7 @@ struct Corner {
     const char* name;
     const char* json;
 };
+void PrintTo(const Corner& c, std::ostream* os) { *os << c.name; }
 
 // Where a fast path could part from the plain one: glides into a steady pitch,
 // noise across many cycles, wrap-round of long tails, cut-off ends, notes
