@@ -171,7 +171,7 @@ TEST(HeadlessScreenshot, DrawsThatMomentOfTheFirstSceneIntoAPng) {
     auto white = [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; };
     auto gold = [](int r, int g, int b) { return r > 220 && g > 150 && b < 80; };
     EXPECT_GT(count(860, 40, 1060, 150, white), 200) << "the score at the top centre";
-    EXPECT_GT(count(40, 40, 130, 130, gold), 200) << "the coin icon at the top left";
+    EXPECT_GT(count(392, 48, 464, 120, gold), 200) << "the coin icon at the top left, after the hearts";
     EXPECT_LT(count(0, 300, 1920, 1080, white), 1920 * 780 / 100) << "mostly sea below the HUD";
 }
 
