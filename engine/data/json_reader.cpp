@@ -204,11 +204,12 @@ void JsonReader::expectKeys(std::initializer_list<std::string_view> keys, std::s
     }
 }
 
-bool JsonReader::has(std::string_view key) const { return value_->is_object() && value_->contains(key); }
+// Keys go in as strings: releases of the library before 3.11 take no string_view.
+bool JsonReader::has(std::string_view key) const { return value_->is_object() && value_->contains(std::string(key)); }
 
 std::optional<JsonReader> JsonReader::member(std::string_view key) const {
     expectObject();
-    auto it = value_->find(key);
+    auto it = value_->find(std::string(key));
     if (it == value_->end()) return std::nullopt;
     return JsonReader(*it, file_, jsonChild(path_, key));
 }
