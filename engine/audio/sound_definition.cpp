@@ -1,5 +1,7 @@
 #include "engine/audio/sound_definition.hpp"
 
+#include "engine/data/json_reader.hpp"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -41,193 +43,112 @@ const Range kFrequency{0, 20000, true, " Hz"};
 const Range kUnit{0, 1};
 const Range kDuty{0.01, 0.99};
 
-std::string child(const std::string& path, std::string_view key) {
-    std::string out = path + "/";
-    for (char c : key) { // JSON pointer escapes
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
+// A number in `range`. The ranges here can be open at the bottom and have
+// units, so the message says so in the reader's out-of-range form.
+double inRange(const JsonReader& r, const Range& range) {
+    const double v = r.asNumber();
+    if (!range.contains(v)) r.fail(fmt::format("{} is out of range (expected {})", v, range.describe()));
+    return v;
 }
 
-std::string child(const std::string& path, std::size_t index) { return path + "/" + std::to_string(index); }
+// A member number in `range`, or `fallback` when it is absent.
+double numberOr(const JsonReader& obj, std::string_view key, double fallback, const Range& range) {
+    auto m = obj.member(key);
+    return m ? inRange(*m, range) : fallback;
+}
 
-// Reads one definition strictly; every failure names the file and the field.
-class Reader {
-public:
-    explicit Reader(const std::string& file) : file_(file) {}
+double required(const JsonReader& obj, std::string_view key, const Range& range) {
+    return inRange(obj.required(key), range);
+}
 
-    [[noreturn]] void fail(const std::string& path, const std::string& what) const {
-        throw AssetError(file_, path, what);
+Wave wave(const JsonReader& obj) {
+    auto m = obj.member("wave");
+    if (!m) return Wave::Sine;
+    if (!m->isString()) m->failType(fmt::format("a string (one of {})", kWaveNames));
+    static const std::map<std::string, Wave, std::less<>> kWaves = {
+        {"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle}, {"saw", Wave::Saw}, {"noise", Wave::Noise}};
+    const std::string name = m->asString();
+    auto w = kWaves.find(name);
+    if (w == kWaves.end()) m->fail(fmt::format("unknown wave \"{}\" (expected {})", name, kWaveNames));
+    return w->second;
+}
+
+// The keys a voice and an instrument share: shape, envelope, volume.
+Tone tone(const JsonReader& obj, bool hasSlide) {
+    Tone t;
+    t.wave = wave(obj);
+    t.attack = numberOr(obj, "attack", t.attack, kFadeSeconds);
+    t.decay = numberOr(obj, "decay", t.decay, kFadeSeconds);
+    t.sustain = numberOr(obj, "sustain", t.sustain, kUnit);
+    t.release = numberOr(obj, "release", t.release, kFadeSeconds);
+    t.volume = numberOr(obj, "volume", t.volume, kUnit);
+    if (auto duty = obj.member("duty")) {
+        if (t.wave != Wave::Square) duty->fail("duty only applies to the square wave");
+        t.duty = inRange(*duty, kDuty);
     }
-
-    void requireObject(const json& j, const std::string& path, const char* what) const {
-        if (!j.is_object()) fail(path, fmt::format("expected an object ({}), found {}", what, j.type_name()));
+    if (auto g = obj.member("glide")) {
+        const std::string name = g->asString();
+        if (name == "exponential") t.glide = Glide::Exponential;
+        else if (name == "linear") t.glide = Glide::Linear;
+        else g->fail(fmt::format("unknown glide \"{}\" (expected exponential, linear)", name));
+        if (!hasSlide) g->fail("glide has no effect without a slide");
     }
+    return t;
+}
 
-    void allowKeys(const json& obj, const std::string& path, std::initializer_list<std::string_view> keys,
-                   const char* what) const {
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            if (std::find(keys.begin(), keys.end(), it.key()) != keys.end()) continue;
-            std::string known;
-            for (std::string_view k : keys) known += fmt::format("{}{}", known.empty() ? "" : ", ", k);
-            fail(child(path, it.key()), fmt::format("unknown key '{}' ({} has {})", it.key(), what, known));
-        }
+SoundVoice voice(const JsonReader& obj) {
+    obj.expectObject("an object (a voice)");
+    obj.expectKeys({"wave", "start", "duration", "frequency", "slideTo", "glide", "attack", "decay", "sustain",
+                    "release", "volume", "duty"},
+                   "a voice");
+    SoundVoice v;
+    v.tone = tone(obj, obj.has("slideTo"));
+    v.start = numberOr(obj, "start", 0.0, kSeconds);
+    v.duration = required(obj, "duration", kPositiveSeconds);
+    v.frequency = required(obj, "frequency", kFrequency);
+    v.slideTo = numberOr(obj, "slideTo", v.frequency, kFrequency);
+    return v;
+}
+
+Instrument instrument(const JsonReader& obj) {
+    obj.expectObject("an object (an instrument)");
+    obj.expectKeys({"wave", "slide", "glide", "attack", "decay", "sustain", "release", "volume", "duty"},
+                   "an instrument");
+    Instrument i;
+    i.tone = tone(obj, obj.has("slide"));
+    i.slide = numberOr(obj, "slide", 0.0, Range{-48, 48, false, " semitones"});
+    return i;
+}
+
+// A MIDI number, or a name: letter, optional # or b, octave (A4 = 69 = 440 Hz).
+int readNote(const JsonReader& obj) {
+    const JsonReader n = obj.required("note");
+    const json& j = n.json();
+    const auto bad = [&] {
+        n.fail(fmt::format("unknown note {} (expected a name like \"A2\", \"C#3\", \"Eb4\", or a MIDI number 0 to 127)",
+                           j.dump()));
+    };
+    if (j.is_number_integer()) {
+        const bool inRange = j.is_number_unsigned() ? j.get<uint64_t>() <= 127 : j.get<int64_t>() >= 0 && j.get<int64_t>() <= 127;
+        if (!inRange) bad();
+        return static_cast<int>(j.get<int64_t>());
     }
-
-    const json& array(const json& obj, const std::string& path, const char* key, const char* what) const {
-        const json& a = obj.at(key);
-        if (!a.is_array()) fail(child(path, key), fmt::format("expected an array of {}, found {}", what, a.type_name()));
-        return a;
-    }
-
-    // A number in `range`; `fallback` when absent, or an error when there is none.
-    double number(const json& obj, const std::string& path, const char* key, std::optional<double> fallback,
-                  const Range& range) const {
-        const std::string at = child(path, key);
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            if (!fallback) fail(at, "missing (it is required)");
-            return *fallback;
-        }
-        if (!it->is_number()) fail(at, fmt::format("expected a number, found {}", it->type_name()));
-        const double v = it->get<double>();
-        if (!std::isfinite(v) || !range.contains(v))
-            fail(at, fmt::format("{} is out of range (expected {})", v, range.describe()));
-        return v;
-    }
-
-    int64_t integer(const json& obj, const std::string& path, const char* key, int64_t fallback, int64_t lo,
-                    int64_t hi) const {
-        const std::string at = child(path, key);
-        auto it = obj.find(key);
-        if (it == obj.end()) return fallback;
-        if (!it->is_number_integer())
-            fail(at, fmt::format("expected a whole number, found {} {}", it->type_name(), it->dump()));
-        // Unsigned values beyond int64 read as negative here and fail the range check.
-        const int64_t v = it->is_number_unsigned() && it->get<uint64_t>() > uint64_t(INT64_MAX)
-                              ? -1
-                              : it->get<int64_t>();
-        if (v < lo || v > hi) fail(at, fmt::format("{} is out of range (expected {} to {})", it->dump(), lo, hi));
-        return v;
-    }
-
-    bool boolean(const json& obj, const std::string& path, const char* key, bool fallback) const {
-        auto it = obj.find(key);
-        if (it == obj.end()) return fallback;
-        if (!it->is_boolean()) fail(child(path, key), fmt::format("expected true or false, found {}", it->type_name()));
-        return it->get<bool>();
-    }
-
-    const json* string(const json& obj, const std::string& path, const char* key) const {
-        auto it = obj.find(key);
-        if (it == obj.end()) return nullptr;
-        if (!it->is_string()) fail(child(path, key), fmt::format("expected a string, found {}", it->type_name()));
-        return &*it;
-    }
-
-    Wave wave(const json& obj, const std::string& path) const {
-        const std::string at = child(path, "wave");
-        auto it = obj.find("wave");
-        if (it == obj.end()) return Wave::Sine;
-        if (!it->is_string())
-            fail(at, fmt::format("expected a string (one of {}), found {}", kWaveNames, it->type_name()));
-        const std::string name = it->get<std::string>();
-        static const std::map<std::string, Wave, std::less<>> kWaves = {{"sine", Wave::Sine},
-                                                                       {"square", Wave::Square},
-                                                                       {"triangle", Wave::Triangle},
-                                                                       {"saw", Wave::Saw},
-                                                                       {"noise", Wave::Noise}};
-        auto w = kWaves.find(name);
-        if (w == kWaves.end()) fail(at, fmt::format("unknown wave \"{}\" (expected {})", name, kWaveNames));
-        return w->second;
-    }
-
-    // The keys a voice and an instrument share: shape, envelope, volume.
-    Tone tone(const json& obj, const std::string& path, bool hasSlide) const {
-        Tone t;
-        t.wave = wave(obj, path);
-        t.attack = number(obj, path, "attack", t.attack, kFadeSeconds);
-        t.decay = number(obj, path, "decay", t.decay, kFadeSeconds);
-        t.sustain = number(obj, path, "sustain", t.sustain, kUnit);
-        t.release = number(obj, path, "release", t.release, kFadeSeconds);
-        t.volume = number(obj, path, "volume", t.volume, kUnit);
-        if (obj.contains("duty")) {
-            if (t.wave != Wave::Square) fail(child(path, "duty"), "duty only applies to the square wave");
-            t.duty = number(obj, path, "duty", t.duty, kDuty);
-        }
-        if (const json* g = string(obj, path, "glide")) {
-            const std::string name = g->get<std::string>();
-            if (name == "exponential") t.glide = Glide::Exponential;
-            else if (name == "linear") t.glide = Glide::Linear;
-            else fail(child(path, "glide"), fmt::format("unknown glide \"{}\" (expected exponential, linear)", name));
-            if (!hasSlide) fail(child(path, "glide"), "glide has no effect without a slide");
-        }
-        return t;
-    }
-
-    SoundVoice voice(const json& obj, const std::string& path) const {
-        requireObject(obj, path, "a voice");
-        allowKeys(obj, path,
-                  {"wave", "start", "duration", "frequency", "slideTo", "glide", "attack", "decay", "sustain",
-                   "release", "volume", "duty"},
-                  "a voice");
-        SoundVoice v;
-        v.tone = tone(obj, path, obj.contains("slideTo"));
-        v.start = number(obj, path, "start", 0.0, kSeconds);
-        v.duration = number(obj, path, "duration", std::nullopt, kPositiveSeconds);
-        v.frequency = number(obj, path, "frequency", std::nullopt, kFrequency);
-        v.slideTo = number(obj, path, "slideTo", v.frequency, kFrequency);
-        return v;
-    }
-
-    Instrument instrument(const json& obj, const std::string& path) const {
-        requireObject(obj, path, "an instrument");
-        allowKeys(obj, path, {"wave", "slide", "glide", "attack", "decay", "sustain", "release", "volume", "duty"},
-                  "an instrument");
-        Instrument i;
-        i.tone = tone(obj, path, obj.contains("slide"));
-        i.slide = number(obj, path, "slide", 0.0, Range{-48, 48, false, " semitones"});
-        return i;
-    }
-
-    // A MIDI number, or a name: letter, optional # or b, octave (A4 = 69 = 440 Hz).
-    int note(const json& obj, const std::string& path) const {
-        const std::string at = child(path, "note");
-        auto it = obj.find("note");
-        if (it == obj.end()) fail(at, "missing (it is required)");
-        const auto bad = [&](const std::string& shown) {
-            fail(at, fmt::format("unknown note {} (expected a name like \"A2\", \"C#3\", \"Eb4\", or a MIDI "
-                                 "number 0 to 127)",
-                                 shown));
-        };
-        if (it->is_number_integer()) {
-            const bool inRange = it->is_number_unsigned() ? it->get<uint64_t>() <= 127
-                                                          : it->get<int64_t>() >= 0 && it->get<int64_t>() <= 127;
-            if (!inRange) bad(it->dump());
-            return static_cast<int>(it->get<int64_t>());
-        }
-        if (!it->is_string()) bad(it->dump());
-        const std::string s = it->get<std::string>();
-        static const int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
-        if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') bad(it->dump());
-        int semitone = kSemitone[s[0] - 'A'];
-        std::size_t i = 1;
-        if (s[i] == '#') ++semitone, ++i;
-        else if (s[i] == 'b') --semitone, ++i;
-        bool negative = false;
-        if (i < s.size() && s[i] == '-') negative = true, ++i;
-        if (i >= s.size() || s.size() - i > 1 || s[i] < '0' || s[i] > '9') bad(it->dump());
-        const int octave = (negative ? -1 : 1) * (s[i] - '0');
-        const int midi = 12 * (octave + 1) + semitone;
-        if (midi < 0 || midi > 127) bad(it->dump());
-        return midi;
-    }
-
-private:
-    const std::string& file_;
-};
+    if (!j.is_string()) bad();
+    const std::string s = j.get<std::string>();
+    static const int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
+    if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') bad();
+    int semitone = kSemitone[s[0] - 'A'];
+    std::size_t i = 1;
+    if (s[i] == '#') ++semitone, ++i;
+    else if (s[i] == 'b') --semitone, ++i;
+    bool negative = false;
+    if (i < s.size() && s[i] == '-') negative = true, ++i;
+    if (i >= s.size() || s.size() - i > 1 || s[i] < '0' || s[i] > '9') bad();
+    const int octave = (negative ? -1 : 1) * (s[i] - '0');
+    const int midi = 12 * (octave + 1) + semitone;
+    if (midi < 0 || midi > 127) bad();
+    return midi;
+}
 
 double midiToHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
@@ -241,79 +162,74 @@ uint32_t voiceSeed(uint32_t seed, uint32_t index) {
     return s ? s : 0x6D2B79F5u; // xorshift must not start at 0
 }
 
-void readVoices(const Reader& r, const json& def, std::vector<SoundVoice>& voices) {
-    if (!def.contains("voices")) return;
-    const json& list = r.array(def, "", "voices", "voices");
-    if (list.size() > kMaxSoundVoices)
-        r.fail("/voices", fmt::format("{} voices (at most {} in one sound)", list.size(), kMaxSoundVoices));
-    for (std::size_t i = 0; i < list.size(); ++i) voices.push_back(r.voice(list[i], child("/voices", i)));
+void readVoices(const JsonReader& def, std::vector<SoundVoice>& voices) {
+    auto list = def.member("voices");
+    if (!list) return;
+    list->expectArray("an array of voices");
+    if (list->size() > kMaxSoundVoices)
+        list->fail(fmt::format("{} voices (at most {} in one sound)", list->size(), kMaxSoundVoices));
+    list->forEachElement([&](std::size_t, const JsonReader& v) { voices.push_back(voice(v)); });
 }
 
-Instruments readInstruments(const Reader& r, const json& def) {
+Instruments readInstruments(const JsonReader& def) {
     Instruments instruments;
-    auto it = def.find("instruments");
-    if (it == def.end()) return instruments;
-    r.requireObject(*it, "/instruments", "instruments by name");
-    for (auto in = it->begin(); in != it->end(); ++in)
-        instruments[in.key()] = r.instrument(in.value(), child("/instruments", in.key()));
+    if (auto all = def.member("instruments")) {
+        all->expectObject("an object (instruments by name)");
+        all->forEachMember([&](const std::string& name, const JsonReader& i) { instruments[name] = instrument(i); });
+    }
     return instruments;
 }
 
+std::string instrumentNames(const Instruments& instruments) {
+    std::string known;
+    for (const auto& [k, _] : instruments) known += fmt::format("{}{}", known.empty() ? "" : ", ", k);
+    return known.empty() ? "there are no instruments" : "instruments: " + known;
+}
+
 // Turns each note of each pass into a voice; gives the span of all the passes.
-std::optional<double> readSequence(const Reader& r, const json& def, const Instruments& instruments,
-                                   std::vector<SoundVoice>& voices) {
-    auto it = def.find("sequence");
-    if (it == def.end()) return std::nullopt;
-    const std::string sp = "/sequence";
-    const json& seq = *it;
-    r.requireObject(seq, sp, "a sequence");
-    r.allowKeys(seq, sp, {"bpm", "beats", "loops", "notes"}, "a sequence");
-    const double bpm = r.number(seq, sp, "bpm", std::nullopt, Range{10, 600, false, ""});
-    const double beats = r.number(seq, sp, "beats", std::nullopt, Range{0, 10000, true, ""});
-    const auto loops = r.integer(seq, sp, "loops", 1, 1, 1000);
+std::optional<double> readSequence(const JsonReader& def, const Instruments& instruments, std::vector<SoundVoice>& voices) {
+    auto found = def.member("sequence");
+    if (!found) return std::nullopt;
+    const JsonReader& seq = *found;
+    seq.expectObject("an object (a sequence)");
+    seq.expectKeys({"bpm", "beats", "loops", "notes"}, "a sequence");
+    const double bpm = required(seq, "bpm", Range{10, 600, false, ""});
+    const double beats = required(seq, "beats", Range{0, 10000, true, ""});
+    const int64_t loops = seq.intOr("loops", 1, 1, 1000);
     const double beat = 60.0 / bpm;
     const double span = loops * beats * beat;
-    if (span > kMaxSoundSeconds)
-        r.fail(sp, fmt::format("the sequence lasts {} s (at most {} s)", span, kMaxSoundSeconds));
+    if (span > kMaxSoundSeconds) seq.fail(fmt::format("the sequence lasts {} s (at most {} s)", span, kMaxSoundSeconds));
 
-    if (!seq.contains("notes")) r.fail(child(sp, "notes"), "missing (it is required)");
-    const json& notes = r.array(seq, sp, "notes", "notes");
+    const JsonReader notes = seq.required("notes");
+    notes.expectArray("an array of notes");
     const std::size_t total = voices.size() + notes.size() * static_cast<std::size_t>(loops);
     if (total > kMaxSoundVoices)
-        r.fail(child(sp, loops > 1 ? "loops" : "notes"),
-               fmt::format("{} notes in {} passes make {} voices in all (at most {} in one sound)", notes.size(), loops,
-                           total, kMaxSoundVoices));
+        (loops > 1 ? *seq.member("loops") : notes)
+            .fail(fmt::format("{} notes in {} passes make {} voices in all (at most {} in one sound)", notes.size(), loops,
+                              total, kMaxSoundVoices));
     struct Note {
         double at, length, volume;
         int midi;
         const Instrument* instrument;
     };
     std::vector<Note> pass;
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        const json& n = notes[i];
-        const std::string np = child(child(sp, "notes"), i);
-        r.requireObject(n, np, "a note");
-        r.allowKeys(n, np, {"at", "length", "note", "instrument", "volume"}, "a note");
+    notes.forEachElement([&](std::size_t, const JsonReader& n) {
+        n.expectObject("an object (a note)");
+        n.expectKeys({"at", "length", "note", "instrument", "volume"}, "a note");
         Note note{};
-        note.at = r.number(n, np, "at", std::nullopt, Range{0, 10000, false, ""});
+        note.at = required(n, "at", Range{0, 10000, false, ""});
         if (note.at >= beats)
-            r.fail(child(np, "at"), fmt::format("beat {} is past the end of the pass ({} beats)", note.at, beats));
-        note.length = r.number(n, np, "length", std::nullopt, Range{0, 10000, true, ""});
-        note.midi = r.note(n, np);
-        note.volume = r.number(n, np, "volume", 1.0, kUnit);
-        const json* name = r.string(n, np, "instrument");
-        if (!name) r.fail(child(np, "instrument"), "missing (it is required)");
-        auto found = instruments.find(name->get<std::string>());
-        if (found == instruments.end()) {
-            std::string known;
-            for (const auto& [k, _] : instruments) known += fmt::format("{}{}", known.empty() ? "" : ", ", k);
-            r.fail(child(np, "instrument"),
-                   fmt::format("no instrument \"{}\" ({})", name->get<std::string>(),
-                               known.empty() ? "there are no instruments" : "instruments: " + known));
-        }
-        note.instrument = &found->second;
+            n.required("at").fail(fmt::format("beat {} is past the end of the pass ({} beats)", note.at, beats));
+        note.length = required(n, "length", Range{0, 10000, true, ""});
+        note.midi = readNote(n);
+        note.volume = numberOr(n, "volume", 1.0, kUnit);
+        const JsonReader name = n.required("instrument");
+        auto it = instruments.find(name.asString());
+        if (it == instruments.end())
+            name.fail(fmt::format("no instrument \"{}\" ({})", name.asString(), instrumentNames(instruments)));
+        note.instrument = &it->second;
         pass.push_back(note);
-    }
+    });
     for (int64_t l = 0; l < loops; ++l)
         for (const Note& n : pass) {
             SoundVoice v;
@@ -330,22 +246,22 @@ std::optional<double> readSequence(const Reader& r, const json& def, const Instr
 }
 
 // How long the clip is. A loop ends where its material repeats; its tails wrap round.
-void settleLength(const Reader& r, const json& def, std::optional<double> sequenceSpan, SoundDefinition& d) {
+void settleLength(const JsonReader& def, std::optional<double> sequenceSpan, SoundDefinition& d) {
     double heldUntil = 0;
     for (const SoundVoice& v : d.voices) {
         d.ringsUntil = std::max(d.ringsUntil, v.end());
         heldUntil = std::max(heldUntil, v.start + v.duration);
     }
-    if (def.contains("length")) d.length = r.number(def, "", "length", std::nullopt, kPositiveSeconds);
+    if (def.has("length")) d.length = required(def, "length", kPositiveSeconds);
     else if (sequenceSpan) d.length = d.loop ? *sequenceSpan : std::max(*sequenceSpan, d.ringsUntil);
     else d.length = d.loop ? heldUntil : d.ringsUntil;
     if (d.length > kMaxSoundSeconds)
-        r.fail("", fmt::format("the sound lasts {} s (at most {} s)", d.length, kMaxSoundSeconds));
+        def.fail(fmt::format("the sound lasts {} s (at most {} s)", d.length, kMaxSoundSeconds));
 }
 
 // Rendering costs what the voices ring for, added up; many long voices can
 // each be in range and still add up to minutes of work.
-void checkTotalWork(const Reader& r, const SoundDefinition& d, std::size_t ownVoices) {
+void checkTotalWork(const JsonReader& def, const SoundDefinition& d, std::size_t ownVoices) {
     double ringing = 0, own = 0;
     for (std::size_t i = 0; i < d.voices.size(); ++i) {
         const double t = d.voices[i].end() - d.voices[i].start;
@@ -353,33 +269,31 @@ void checkTotalWork(const Reader& r, const SoundDefinition& d, std::size_t ownVo
         if (i < ownVoices) own += t;
     }
     if (ringing > kMaxVoiceSeconds)
-        r.fail(own > kMaxVoiceSeconds || ownVoices == d.voices.size() ? "/voices" : "/sequence",
-               fmt::format("the voices ring for {:.0f} s in all (at most {} s in one sound)", ringing,
-                           kMaxVoiceSeconds));
+        def.required(own > kMaxVoiceSeconds || ownVoices == d.voices.size() ? "voices" : "sequence")
+            .fail(fmt::format("the voices ring for {:.0f} s in all (at most {} s in one sound)", ringing, kMaxVoiceSeconds));
 }
 
 } // namespace
 
-SoundDefinition readSoundDefinition(const json& def, const std::string& fileName) {
-    const Reader r(fileName);
-    r.requireObject(def, "", "a sound definition");
-    r.allowKeys(def, "", {"volume", "loop", "length", "seed", "voices", "instruments", "sequence"},
-                "a sound definition");
+SoundDefinition readSoundDefinition(const json& doc, const std::string& fileName) {
+    const JsonReader def(doc, fileName);
+    def.expectObject("an object (a sound definition)");
+    def.expectKeys({"volume", "loop", "length", "seed", "voices", "instruments", "sequence"}, "a sound definition");
 
     SoundDefinition d;
-    d.volume = r.number(def, "", "volume", 1.0, kUnit);
-    d.loop = r.boolean(def, "", "loop", false);
-    const auto seed = static_cast<uint32_t>(r.integer(def, "", "seed", 1, 0, UINT32_MAX));
+    d.volume = numberOr(def, "volume", 1.0, kUnit);
+    d.loop = def.boolOr("loop", false);
+    const auto seed = static_cast<uint32_t>(def.intOr("seed", 1, 0, UINT32_MAX));
 
-    readVoices(r, def, d.voices);
+    readVoices(def, d.voices);
     const std::size_t ownVoices = d.voices.size();
-    const Instruments instruments = readInstruments(r, def);
-    const std::optional<double> span = readSequence(r, def, instruments, d.voices);
-    if (d.voices.empty()) r.fail("", "the sound has no voices and no sequence notes, so it would be silent");
+    const Instruments instruments = readInstruments(def);
+    const std::optional<double> span = readSequence(def, instruments, d.voices);
+    if (d.voices.empty()) def.fail("the sound has no voices and no sequence notes, so it would be silent");
     for (std::size_t i = 0; i < d.voices.size(); ++i) d.voices[i].seed = voiceSeed(seed, static_cast<uint32_t>(i));
 
-    settleLength(r, def, span, d);
-    checkTotalWork(r, d, ownVoices);
+    settleLength(def, span, d);
+    checkTotalWork(def, d, ownVoices);
     return d;
 }
 

@@ -1,6 +1,8 @@
 // The synthesiser: pitch, envelopes, slides, layering, loops, sequences, and
 // strict definitions whose errors name the file and the field.
 #include "engine/audio/synthesiser.hpp"
+#include "app/game_world.hpp"
+#include "engine/data/object_loader.hpp"
 #include "../../support/temp_dir.hpp"
 
 #include <fmt/format.h>
@@ -290,7 +292,7 @@ const BadSound kBadSounds[] = {
     {"bad slide target", R"({ "voices": [ { "duration": 1, "frequency": 440, "slideTo": -5 } ] })", "/voices/0/slideTo",
      "out of range"},
     {"frequency as text", R"({ "voices": [ { "duration": 1, "frequency": "440" } ] })", "/voices/0/frequency",
-     "expected a number, found string"},
+     "expected a number, got string \"440\""},
     {"sustain above one", R"({ "voices": [ { "duration": 1, "frequency": 440, "sustain": 1.5 } ] })",
      "/voices/0/sustain", "1.5 is out of range"},
     {"negative attack", R"({ "voices": [ { "duration": 1, "frequency": 440, "attack": -1 } ] })", "/voices/0/attack",
@@ -308,7 +310,7 @@ const BadSound kBadSounds[] = {
     {"loop not bool", R"({ "loop": 1, "voices": [ { "duration": 1, "frequency": 440 } ] })", "/loop",
      "expected true or false"},
     {"seed not whole", R"({ "seed": 1.5, "voices": [ { "duration": 1, "frequency": 440 } ] })", "/seed",
-     "expected a whole number"},
+     "expected an integer, got number 1.5"},
     {"too long", R"({ "length": 4000, "voices": [ { "duration": 1, "frequency": 440 } ] })", "/length", "out of range"},
     {"silent", R"({ "volume": 0.5 })", "", "no voices"},
     {"instrument key", R"({ "instruments": { "pad": { "frequency": 3 } } })", "/instruments/pad/frequency",
@@ -319,7 +321,7 @@ const BadSound kBadSounds[] = {
     {"zero loops", R"({ "sequence": { "bpm": 80, "beats": 4, "loops": 0, "notes": [] } })", "/sequence/loops",
      "out of range"},
     {"fractional loops", R"({ "sequence": { "bpm": 80, "beats": 4, "loops": 1.5, "notes": [] } })", "/sequence/loops",
-     "expected a whole number"},
+     "expected an integer, got number 1.5"},
     {"note past the pass", R"({ "instruments": { "t": {} }, "sequence": { "bpm": 80, "beats": 4,
        "notes": [ { "at": 4, "length": 1, "note": "A2", "instrument": "t" } ] } })", "/sequence/notes/0/at",
      "past the end of the pass"},
@@ -384,4 +386,72 @@ TEST(Synthesiser, FileErrorsNameTheFile) {
         EXPECT_EQ(e.file, "sounds/bad.json");
         EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
     }
+}
+
+// --- how much one definition may ask for -------------------------------------
+
+struct Oversized {
+    const char* name;
+    std::string json;
+    const char* path;
+    const char* fragment;
+};
+
+std::string manyVoices(int count, double seconds) {
+    std::string voices;
+    for (int i = 0; i < count; ++i)
+        voices += fmt::format(R"({}{{ "wave": "saw", "duration": {}, "frequency": {} }})", i ? ", " : "", seconds,
+                              110 + i);
+    return R"({ "voices": [ )" + voices + " ] }";
+}
+
+std::string sequenceOf(const char* head, int notes, double length) {
+    std::string list;
+    for (int i = 0; i < notes; ++i)
+        list += fmt::format(R"({}{{ "at": 0, "length": {}, "note": "A2", "instrument": "t" }})", i ? ", " : "", length);
+    return fmt::format(R"({{ {} "instruments": {{ "t": {{}} }}, "sequence": {{ "bpm": 60, "beats": 4, "notes": [ {} ] }} }})",
+                       head, list);
+}
+
+class OversizedDefinitions : public ::testing::TestWithParam<Oversized> {};
+
+// Each would once have taken minutes and hundreds of megabytes to render.
+TEST_P(OversizedDefinitions, AreRefusedBeforeAnythingIsRendered) {
+    try {
+        render(GetParam().json);
+        FAIL() << "rendered without an error";
+    } catch (const AssetError& e) {
+        EXPECT_EQ(e.file, kFile);
+        EXPECT_EQ(e.path, GetParam().path) << e.what();
+        EXPECT_NE(std::string(e.what()).find(GetParam().fragment), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Synthesiser, OversizedDefinitions,
+    ::testing::Values(
+        // The 26 KB file that kept loading past a minute: 400 voices of 599 s.
+        Oversized{"four hundred ten minute voices", manyVoices(400, 599), "/voices/0/duration", "at most 120 s"},
+        // Each voice within the length allowed, but together hours of sound to render.
+        Oversized{"four hundred long voices", manyVoices(400, 100), "/voices", "ring for 40020 s in all"},
+        Oversized{"too many voices", manyVoices(1001, 0.01), "/voices", "1001 voices (at most 1000"},
+        Oversized{"too many passes of notes",
+                  R"({ "instruments": { "t": {} }, "sequence": { "bpm": 600, "beats": 1, "loops": 1000,
+                      "notes": [ { "at": 0, "length": 0.5, "note": "A2", "instrument": "t" },
+                                 { "at": 0.5, "length": 0.5, "note": "A3", "instrument": "t" } ] } })",
+                  "/sequence/loops", "make 2000 voices"},
+        // A looped clip stays short, but its notes would ring on and be wrapped round for hours.
+        Oversized{"looped notes ringing for hours", sequenceOf(R"("loop": true,)", 3, 9000), "/sequence",
+                  "ring for 27000 s in all"}),
+    testing_support::ByName());
+
+TEST(Synthesiser, TheRunsMusicIsWellInsideTheLimits) {
+    const auto music = hadal::defaultAssetsDir() / "sounds/music/run_theme.json";
+    const engine::SoundDefinition d =
+        engine::readSoundDefinition(engine::readJsonFile(music, "sounds/music/run_theme.json"), "run_theme");
+    double ringing = 0;
+    for (const auto& v : d.voices) ringing += v.end() - v.start;
+    EXPECT_LT(d.length * 3, engine::kMaxSoundSeconds);
+    EXPECT_LT(d.voices.size() * 3, engine::kMaxSoundVoices);
+    EXPECT_LT(ringing * 3, engine::kMaxVoiceSeconds);
 }
