@@ -38,15 +38,8 @@ RunSummary runHeadless(engine::World& world, int frames, const std::function<voi
         s.health = player->health;
         s.hearts = player->numOfHearts;
     }
-    if (auto* null = dynamic_cast<engine::NullAudioBackend*>(&world.audio().backend())) {
-        std::map<std::string, int> counts;
-        std::vector<std::string> order;
-        for (const auto& e : null->events()) {
-            if (e.kind == engine::AudioEvent::Kind::Stop) continue;
-            if (counts[e.clip]++ == 0) order.push_back(e.clip);
-        }
-        for (const auto& name : order) s.played.emplace_back(name, counts[name]);
-    }
+    if (auto* null = dynamic_cast<engine::NullAudioBackend*>(&world.audio().backend()))
+        for (const auto& c : null->started()) s.played.emplace_back(c.clip, static_cast<int>(c.times));
     return s;
 }
 

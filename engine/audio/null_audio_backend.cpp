@@ -19,6 +19,24 @@ bool NullAudioBackend::known(int voice) const {
     return ok;
 }
 
+void NullAudioBackend::record(AudioEvent e) {
+    if (e.kind != AudioEvent::Kind::Stop) {
+        ++totalStarted_;
+        auto it = std::find_if(started_.begin(), started_.end(), [&](const PlayCount& c) { return c.clip == e.clip; });
+        if (it == started_.end()) started_.push_back({e.clip, 1});
+        else ++it->times;
+    }
+    // Dropping the older half at once keeps the cost of trimming small per event.
+    if (events_.size() >= 2 * kKeptEvents) events_.erase(events_.begin(), events_.begin() + kKeptEvents);
+    events_.push_back(std::move(e));
+}
+
+void NullAudioBackend::clear() {
+    events_.clear();
+    started_.clear();
+    totalStarted_ = 0;
+}
+
 int NullAudioBackend::createVoice() {
     voices_.push_back(Voice{});
     voices_.back().alive = true;
@@ -33,13 +51,13 @@ void NullAudioBackend::play(int voice, const AudioClip* clip, float volume, bool
     v.sound = Sound{clip->name, clip->length(), 0.0f, loop, true};
     // A clip of no length has already ended, unless it loops.
     if (!loop && v.sound.length <= 0) v.sound.playing = false;
-    events_.push_back({AudioEvent::Kind::Play, clip->name, v.volume, loop, voice});
+    record({AudioEvent::Kind::Play, clip->name, v.volume, loop, voice});
 }
 
 void NullAudioBackend::stop(int voice) {
     if (!known(voice)) return;
     Voice& v = voices_[voice];
-    events_.push_back({AudioEvent::Kind::Stop, v.sound.playing ? v.sound.clip : std::string(), 0.0f, false, voice});
+    record({AudioEvent::Kind::Stop, v.sound.playing ? v.sound.clip : std::string(), 0.0f, false, voice});
     v.sound.playing = false;
 }
 
@@ -50,7 +68,7 @@ void NullAudioBackend::setVolume(int voice, float volume) {
 void NullAudioBackend::playOneShot(const AudioClip* clip, float volume) {
     assert(clip && "NullAudioBackend::playOneShot needs a clip");
     if (!clip) return;
-    events_.push_back({AudioEvent::Kind::OneShot, clip->name, clampVolume(volume), false, -1});
+    record({AudioEvent::Kind::OneShot, clip->name, clampVolume(volume), false, -1});
     if (clip->length() > 0) oneShots_.push_back(Sound{clip->name, clip->length(), 0.0f, false, true});
 }
 

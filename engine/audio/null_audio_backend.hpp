@@ -1,9 +1,12 @@
 #pragma once
-// An audio backend with no device: it keeps time for every sound and records
-// each play, stop and one-shot, so tests and the headless summary can tell
-// what played.
+// An audio backend with no device: it keeps time for every sound, counts what
+// was started, and keeps the latest plays, stops and one-shots in order, so
+// tests and the headless summary can tell what played. What it keeps stays
+// small however long the run: a day of play is counts, not a list.
 #include "engine/audio/audio_backend.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,8 +21,15 @@ struct AudioEvent {
     int voice = -1;     // -1 for one-shots
 };
 
+// How many times one clip was started, by play or as a one-shot.
+struct PlayCount {
+    std::string clip;
+    int64_t times = 0;
+};
+
 class NullAudioBackend : public AudioBackend {
 public:
+    static constexpr std::size_t kKeptEvents = 1024; // events() holds at least this many of the latest
     int createVoice() override;
     void play(int voice, const AudioClip* clip, float volume, bool loop) override;
     void stop(int voice) override;
@@ -29,10 +39,17 @@ public:
     void destroyVoice(int voice) override;
     void update(float realDt) override;
 
-    // Every play, stop and one-shot since the start or the last clear(), in call order.
+    // The latest plays, stops and one-shots since the start or the last clear(),
+    // oldest first: all of them until there have been 2 x kKeptEvents, then at
+    // least the last kKeptEvents.
     const std::vector<AudioEvent>& events() const { return events_; }
-    // Forgets the recorded events; what is playing keeps playing.
-    void clear() { events_.clear(); }
+    // Each clip started since the start or the last clear(), in the order each
+    // was first started, with how many times.
+    const std::vector<PlayCount>& started() const { return started_; }
+    // Plays and one-shots since the start or the last clear().
+    int64_t totalStarted() const { return totalStarted_; }
+    // Forgets the record and the counts; what is playing keeps playing.
+    void clear();
 
     float volume(int voice) const;
     // The clip the voice is playing, or "" when it is silent.
@@ -60,12 +77,15 @@ private:
         Sound sound;
     };
     static void advance(Sound& s, float dt);
+    void record(AudioEvent e);
     // Programmer misuse (an id never created, or destroyed) asserts; without asserts it is ignored.
     bool known(int voice) const;
 
     std::vector<Voice> voices_;   // indexed by id; destroyed ids are never reused, so stale ids are caught
     std::vector<Sound> oneShots_;
     std::vector<AudioEvent> events_;
+    std::vector<PlayCount> started_; // a handful of clips: a list beats a map
+    int64_t totalStarted_ = 0;
 };
 
 } // namespace engine

@@ -120,3 +120,38 @@ TEST_F(NullBackend, OneShotsOverlapAndExpire) {
     EXPECT_EQ(audio.oneShotsPlaying(), 0);
     EXPECT_EQ(audio.events().size(), 3u);
 }
+
+TEST_F(NullBackend, CountsEveryStartButKeepsOnlyTheLatestEvents) {
+    // A day of play starts far more sounds than the record may keep.
+    const int v = audio.createVoice();
+    const int64_t many = 10 * NullAudioBackend::kKeptEvents + 7;
+    for (int64_t i = 0; i < many; ++i) {
+        audio.playOneShot(&shot, 1.0f);
+        if (i % 2 == 0) audio.play(v, &music, 0.5f, true);
+        audio.update(0.1f);
+    }
+    audio.stop(v);
+    audio.play(v, &music, 0.25f, false);
+    ASSERT_EQ(audio.started().size(), 2u);
+    EXPECT_EQ(audio.started()[0].clip, "sounds/Vustrel.json") << "in the order each was first started";
+    EXPECT_EQ(audio.started()[0].times, many);
+    EXPECT_EQ(audio.started()[1].clip, "sounds/music.json");
+    EXPECT_EQ(audio.started()[1].times, (many + 1) / 2 + 1);
+    EXPECT_EQ(audio.totalStarted(), many + (many + 1) / 2 + 1) << "stops are not starts";
+
+    const auto& e = audio.events();
+    EXPECT_GE(e.size(), NullAudioBackend::kKeptEvents);
+    EXPECT_LT(e.size(), 2 * NullAudioBackend::kKeptEvents);
+    ASSERT_GE(e.size(), 4u);
+    // The last pass of the loop (an even one) played a one-shot and the music.
+    EXPECT_EQ(e[e.size() - 4].kind, AudioEvent::Kind::OneShot) << "the latest, oldest first";
+    EXPECT_EQ(e[e.size() - 3].kind, AudioEvent::Kind::Play);
+    EXPECT_EQ(e[e.size() - 2].kind, AudioEvent::Kind::Stop);
+    EXPECT_EQ(e.back().kind, AudioEvent::Kind::Play);
+    EXPECT_FLOAT_EQ(e.back().volume, 0.25f);
+
+    audio.clear();
+    EXPECT_TRUE(audio.started().empty());
+    EXPECT_EQ(audio.totalStarted(), 0);
+    EXPECT_TRUE(audio.isPlaying(v)) << "clear forgets the counts, not the sounds";
+}
