@@ -1,12 +1,17 @@
-// AudioSource on the null backend: play from the start, stop, one-shots, volume, play on load.
+// AudioSource on the null backend: play from the start, stop, one-shots, volume, play on load;
+// every clip made while the scene loads.
 #include "../core/recorder.hpp"
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/null_audio_backend.hpp"
 #include "engine/services/log.hpp"
+#include "../../support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace engine;
 
@@ -89,4 +94,41 @@ TEST_F(Sources, ABadOrMissingClipIsLoggedOnceAndPlaysNothing) {
     int errors = 0;
     for (const auto& l : world.log().captured()) errors += l.text.find("broken") != std::string::npos;
     EXPECT_EQ(errors, 1);
+}
+
+TEST(SoundsAtLoad, TheFirstSourceHasEveryDefinitionMadeOnce) {
+    // Spawned later or first heard mid-run, a clip is already made: no frame waits for synthesis.
+    const testing_support::TempDir assets("hadal-sounds-at-load");
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::filesystem::create_directories((assets / name).parent_path());
+        std::ofstream(assets / name) << text;
+    };
+    const std::string blip = R"({ "voices": [ { "duration": 0.05, "frequency": 440 } ] })";
+    write("sounds/a.json", blip);
+    write("sounds/cues/deep/b.json", blip);
+    write("sounds/bad.json", R"({ "voices": [ { "duration": 0.05 } ] })");
+    write("sounds/notes.txt", "not a sound");
+    WorldOptions o = testing_support::testOptions();
+    o.assetsRoot = assets.path();
+    World world(std::move(o));
+    EXPECT_FALSE(world.audio().has("a")) << "nothing is made before a source needs it";
+
+    auto first = std::make_unique<GameObject>("First");
+    first->addComponent<AudioSource>().clip = "a";
+    world.addToScene(std::move(first));
+    for (const char* path : {"a", "cues/deep/b", "bad"}) EXPECT_TRUE(world.audio().has(path)) << path;
+    EXPECT_FALSE(world.audio().has("notes"));
+    const AudioClip* b = world.audio().clip("cues/deep/b");
+    ASSERT_NE(b, nullptr);
+
+    auto later = std::make_unique<GameObject>("Later");
+    later->addComponent<AudioSource>().clip = "cues/deep/b";
+    world.addToScene(std::move(later)).getComponent<AudioSource>()->play();
+    auto& backend = static_cast<NullAudioBackend&>(world.audio().backend());
+    ASSERT_EQ(backend.events().size(), 1u);
+    EXPECT_EQ(backend.events()[0].clip, "sounds/cues/deep/b.json");
+    EXPECT_EQ(world.audio().clip("cues/deep/b"), b) << "made once, kept";
+    int errors = 0;
+    for (const auto& l : world.log().captured()) errors += l.text.find("sounds/bad.json: /voices/0/frequency") == 0;
+    EXPECT_EQ(errors, 1) << "a bad definition is reported once, at load";
 }
