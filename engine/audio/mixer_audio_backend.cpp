@@ -28,7 +28,6 @@ int mixerVolume(float v) {
 // rate, so this runs only when a device insists on another one.
 std::vector<float> resampled(const AudioClip& clip, int frequency) {
     const std::vector<float>& in = clip.samples;
-    if (clip.sampleRate == frequency) return in;
     const std::size_t n = in.size();
     const double step = static_cast<double>(clip.sampleRate) / frequency;
     const auto frames = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(n / step)));
@@ -47,7 +46,10 @@ std::vector<float> resampled(const AudioClip& clip, int frequency) {
 
 std::vector<std::uint8_t> toDeviceSamples(const AudioClip& clip, int frequency, std::uint16_t format, int channels) {
     if (clip.samples.empty() || clip.sampleRate <= 0 || frequency <= 0 || channels <= 0) return {};
-    const std::vector<float> mono = resampled(clip, frequency);
+    // The clip itself when the rates match: the run's music would otherwise be copied once more for nothing.
+    std::vector<float> other;
+    if (clip.sampleRate != frequency) other = resampled(clip, frequency);
+    const std::vector<float>& mono = clip.sampleRate != frequency ? other : clip.samples;
     const std::size_t bytes = mono.size() * sizeof(float);
     if (bytes > static_cast<std::size_t>(SDL_MAX_SINT32) / 16) return {}; // SDL_AudioCVT counts bytes in an int
 

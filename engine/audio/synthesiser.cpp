@@ -56,11 +56,12 @@ inline double polyBlep(double t, double dt) {
     return 0.0;
 }
 
-// The fractional part of a non-negative number of turns (a cast, not a call to floor).
+// The part of a non-negative number of turns past the last whole one. A cast
+// rather than floor: floor is a library call on the oldest x86-64.
 inline double frac(double x) { return x - static_cast<double>(static_cast<int64_t>(x)); }
 
-// The fractional part of a non-negative number of turns (below 2^31); no
-// branch, so a block of these runs several at a time.
+// The same in float, for numbers below 2^31; branch-free, so a block of them
+// runs several at a time.
 inline float fraction(float p) { return p - static_cast<float>(static_cast<int32_t>(p)); }
 
 // One voice's waveform, a block at a time, before its envelope.
