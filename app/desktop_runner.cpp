@@ -10,7 +10,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
 namespace hadal {
 
@@ -46,10 +51,55 @@ engine::Viewport viewportOf(const engine::GameWindow& window) {
     return v;
 }
 
+// Wayland's client library prints "XDG_RUNTIME_DIR is invalid or not set" when
+// SDL probes for a compositor with no runtime folder to find its socket in; with
+// none (and no socket handed over or named by a full path) there is no
+// compositor to reach, so SDL tries its other drivers only. A driver the player
+// names is left alone.
+void skipUnreachableWayland() {
+    if (SDL_getenv("SDL_VIDEODRIVER") || SDL_GetHint(SDL_HINT_VIDEODRIVER)) return;
+    if (SDL_getenv("WAYLAND_SOCKET")) return;
+    const char* socket = SDL_getenv("WAYLAND_DISPLAY");
+    if (socket && socket[0] == '/') return;
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    if (runtime && runtime[0] == '/' && std::filesystem::is_directory(runtime, ec)) return;
+    std::string others; // in SDL's own order of preference
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (const char* name = SDL_GetVideoDriver(i); name && std::string_view(name) != "wayland")
+            others += (others.empty() ? "" : ",") + std::string(name);
+    if (!others.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
+}
+
+// The display's refresh rate in Hz; 0 when it does not say.
+int refreshRateOf(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return std::max(mode.refresh_rate, 0);
+}
+
+// Taken while the program's statics are set up, before main(): the start-up
+// time the first frame's log line counts from.
+const std::chrono::steady_clock::time_point programStart = std::chrono::steady_clock::now();
+
+double secondsSinceProgramStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - programStart).count();
+}
+
 } // namespace
+
+FramePacing framePacing(int targetFrameRate, int vSyncCount, int refreshRate) {
+    constexpr double kWakeEarly = 0.002; // longer than a rest overshoots, short of any refresh period in use
+    FramePacing p;
+    p.frameSeconds = 1.0 / (targetFrameRate > 0 ? targetFrameRate : kDefaultFrameRate);
+    if (vSyncCount > 0) p.wakeEarlySeconds = refreshRate > 0 ? std::min(kWakeEarly, 0.5 / refreshRate) : kWakeEarly;
+    return p;
+}
 
 bool openDisplay(std::string& why) {
     engine::SdlInputMapper::preferSeparateTouchAndMouse();
+    skipUnreachableWayland();
     if (SDL_InitSubSystem(kSdlParts) != 0) {
         why = SDL_GetError();
         return false;
@@ -72,24 +122,29 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
     const engine::BuildSettings& build = world.scenes().settings();
     engine::GameWindow window(world, {build.windowWidth, build.windowHeight, build.windowTitle}, defaultFontsDir());
     engine::SdlInputMapper input(world.ui().input());
+    input.setViewport(viewportOf(window));
+    int refresh = refreshRateOf(window.sdlWindow());
 
     DesktopStats stats;
     const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     const Uint64 start = SDL_GetPerformanceCounter();
+    const auto since = [&](Uint64 t) { return static_cast<double>(t - start) * tick; };
     Uint64 last = start;
-    bool screenshotWanted = false;
+    double due = 0; // when the frame under way may end, in seconds since the start
+    bool screenshotWanted = false, firstShown = false;
+    std::optional<Uint64> sceneLoadBegan; // a frame that switched scenes, until its scene is first shown
     while (!world.quitRequested() && !(run.frameLimit && stats.frames >= *run.frameLimit)) {
-        input.setViewport(viewportOf(window)); // once a frame: a resize shows in the next frame's events
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
-                world.quit();
-            } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-                window.toggleFullscreen();
-            } else if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F12) {
-                screenshotWanted = true; // of the frame drawn next
-            } else {
-                input.handle(e);
+            switch (input.handle(e).action) {
+            case engine::PlatformAction::None: break;
+            case engine::PlatformAction::Quit: world.quit(); break;
+            case engine::PlatformAction::ToggleFullScreen: window.toggleFullscreen(); break;
+            case engine::PlatformAction::Screenshot: screenshotWanted = true; break; // of the frame drawn next
+            case engine::PlatformAction::Resized:
+                input.setViewport(viewportOf(window)); // before the events that follow it in the queue
+                refresh = refreshRateOf(window.sdlWindow());
+                break;
             }
         }
         if (world.quitRequested()) break;
@@ -98,7 +153,9 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float realSeconds = static_cast<float>((now - last) * tick);
         last = now;
+        const int sceneBefore = world.scenes().activeIndex();
         world.frame(realSeconds);
+        if (world.scenes().activeIndex() != sceneBefore) sceneLoadBegan = now;
         stats.updateSeconds += static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
         const bool minimised = (SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_MINIMIZED) != 0;
         if (!minimised) {
@@ -106,21 +163,29 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
             stats.drawSeconds += window.lastDrawSeconds();
             if (screenshotWanted) saveScreenshot(window, run.dataDir, world.log());
             screenshotWanted = false;
+            const Uint64 shown = SDL_GetPerformanceCounter();
+            if (!firstShown)
+                world.log().plain(fmt::format("First frame drawn after {:.0f} ms", 1000.0 * secondsSinceProgramStart()));
+            firstShown = true;
+            if (sceneLoadBegan)
+                world.log().plain(fmt::format("Scene {} loaded and drawn in {:.0f} ms", world.scenes().activeName(),
+                                              1000.0 * static_cast<double>(shown - *sceneLoadBegan) * tick));
+            sceneLoadBegan.reset();
         }
         ++stats.frames;
-        const Uint64 done = SDL_GetPerformanceCounter();
 
-        // Frame pacing: the game's target rate; with vertical sync, a cap a little above the
-        // display's rate, which a real sync never meets but which stops a driver that only
-        // claims to sync (no GPU, a virtual display) from spinning; a rest while nothing is shown.
-        int fps = world.screen().targetFrameRate();
-        if (fps <= 0 && world.screen().vSyncCount() > 0) fps = window.refreshRate() + window.refreshRate() / 20;
-        double wait = fps > 0 ? 1.0 / fps - static_cast<double>(done - now) * tick : 0;
+        // Frame pacing: frames fall due one target frame apart, whatever the display's
+        // rate; vertical sync only guards against tearing. A rest while nothing is shown.
+        const FramePacing pace = framePacing(world.screen().targetFrameRate(), world.screen().vSyncCount(), refresh);
+        const double done = since(SDL_GetPerformanceCounter());
+        due += pace.frameSeconds;
+        if (due < done - pace.frameSeconds) due = done; // well behind (a load, a stall): no burst of catch-up frames
+        double wait = due - done - pace.wakeEarlySeconds;
         if (minimised) wait = std::max(wait, 0.05);
-        if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
     if (!world.quitRequested()) world.quit();
-    stats.seconds = static_cast<double>(SDL_GetPerformanceCounter() - start) * tick;
+    stats.seconds = since(SDL_GetPerformanceCounter());
     return stats;
 }
 

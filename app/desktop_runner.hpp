@@ -29,7 +29,29 @@ struct DesktopStats {
 };
 
 // Runs the world's loaded scene in a window until the player quits. Throws
-// std::runtime_error when the window cannot be made.
+// std::runtime_error when the window cannot be made. Logs once how long after
+// the program started the first picture was shown, and, for each scene the run
+// switches to, how long from the start of its load to its first picture.
 DesktopStats runDesktop(engine::World& world, const DesktopRun& run);
+
+// The frame rate the window keeps when the game sets none: frame-counted rules
+// (the continue offer's draining, for one) are tuned to it.
+constexpr int kDefaultFrameRate = 60;
+
+// How the window's loop spaces its frames. Frames fall due at a fixed spacing
+// from the start, so resting in whole milliseconds never makes the rate drift.
+struct FramePacing {
+    double frameSeconds = 1.0 / kDefaultFrameRate;
+    // With vertical sync the rest ends this much before a frame is due and the
+    // display's own wait lands the picture on a refresh: a rest that ends late
+    // would otherwise miss one and show the frame twice as long.
+    double wakeEarlySeconds = 0;
+};
+
+// targetFrameRate and vSyncCount as the Screen service holds them (a target
+// of -1: the default rate); refreshRate in Hz, 0 when the display does not
+// say. Vertical sync only keeps a picture from tearing: a 120 or 144 Hz
+// display still gets the target rate, never its own.
+FramePacing framePacing(int targetFrameRate, int vSyncCount, int refreshRate);
 
 } // namespace hadal

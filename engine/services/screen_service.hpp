@@ -24,7 +24,8 @@ public:
     // What the last setResolution asked for; nothing acts on it on the desktop.
     bool fullScreenRequested() const { return fullScreenRequested_; }
 
-    // Frames a second to aim for; -1 (the default) means no cap beyond vsync.
+    // Frames a second to aim for; -1 (the default) leaves it to the front end,
+    // and the desktop window then keeps 60 whatever the display's refresh rate.
     // Zero and other negative values also mean -1.
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : -1; }

@@ -58,23 +58,26 @@ void SdlInputMapper::preferSeparateTouchAndMouse() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 }
 
-bool SdlInputMapper::handle(const SDL_Event& event) {
+MappedEvent SdlInputMapper::handle(const SDL_Event& event) {
+    const auto fed = [](bool used) { return MappedEvent{used, PlatformAction::None}; };
     switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN: return mouseButton(event.button, true);
-    case SDL_MOUSEBUTTONUP: return mouseButton(event.button, false);
-    case SDL_MOUSEMOTION: return mouseMotion(event.motion);
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING: return {false, PlatformAction::Quit};
+    case SDL_MOUSEBUTTONDOWN: return fed(mouseButton(event.button, true));
+    case SDL_MOUSEBUTTONUP: return fed(mouseButton(event.button, false));
+    case SDL_MOUSEMOTION: return fed(mouseMotion(event.motion));
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: return finger(event.tfinger);
+    case SDL_FINGERUP: return fed(finger(event.tfinger));
     case SDL_KEYDOWN: return key(event.key, true);
     case SDL_KEYUP: return key(event.key, false);
-    case SDL_CONTROLLERBUTTONDOWN: return padButton(event.cbutton, true);
-    case SDL_CONTROLLERBUTTONUP: return padButton(event.cbutton, false);
-    case SDL_CONTROLLERAXISMOTION: return padAxis(event.caxis);
-    case SDL_CONTROLLERDEVICEADDED: return padAdded(event.cdevice.which);
-    case SDL_CONTROLLERDEVICEREMOVED: return padRemoved(event.cdevice.which);
+    case SDL_CONTROLLERBUTTONDOWN: return fed(padButton(event.cbutton, true));
+    case SDL_CONTROLLERBUTTONUP: return fed(padButton(event.cbutton, false));
+    case SDL_CONTROLLERAXISMOTION: return fed(padAxis(event.caxis));
+    case SDL_CONTROLLERDEVICEADDED: return fed(padAdded(event.cdevice.which));
+    case SDL_CONTROLLERDEVICEREMOVED: return fed(padRemoved(event.cdevice.which));
     case SDL_WINDOWEVENT: return window(event.window);
-    default: return false; // plain joystick events among them: only game controllers have known buttons
+    default: return {}; // plain joystick events among them: only game controllers have known buttons
     }
 }
 
@@ -124,17 +127,21 @@ bool SdlInputMapper::finger(const SDL_TouchFingerEvent& e) {
     return true;
 }
 
-bool SdlInputMapper::key(const SDL_KeyboardEvent& e, bool down) {
-    // The window's own keys: full screen and screenshots.
-    if (e.keysym.sym == SDLK_F11 || e.keysym.sym == SDLK_F12) return false;
-    if (e.repeat) return false; // held, not pressed again
+MappedEvent SdlInputMapper::key(const SDL_KeyboardEvent& e, bool down) {
+    // The window's own keys: full screen and screenshots, never the game's bindings.
+    const bool f11 = e.keysym.sym == SDLK_F11, f12 = e.keysym.sym == SDLK_F12;
+    if (f11 || f12) {
+        if (!down || e.repeat) return {};
+        return {false, f11 ? PlatformAction::ToggleFullScreen : PlatformAction::Screenshot};
+    }
+    if (e.repeat) return {}; // held, not pressed again
     const std::string name = keyName(e.keysym);
-    if (name.empty()) return false;
+    if (name.empty()) return {};
     if (down)
         input_.keyDown(name);
     else
         input_.keyUp(name);
-    return true;
+    return {true, PlatformAction::None};
 }
 
 bool SdlInputMapper::padButton(const SDL_ControllerButtonEvent& e, bool down) {
@@ -188,19 +195,22 @@ bool SdlInputMapper::padRemoved(SDL_JoystickID id) {
     return used;
 }
 
-bool SdlInputMapper::window(const SDL_WindowEvent& e) {
-    if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+MappedEvent SdlInputMapper::window(const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
         // Input lets go of everything; releases that happen away are never heard, so forget them here too.
         owner_ = PointerOwner::None;
         for (Pad& p : pads_) p.stick = 0;
         input_.focusChanged(false);
-        return true;
+        return {true, PlatformAction::None};
+    case SDL_WINDOWEVENT_FOCUS_GAINED: input_.focusChanged(true); return {true, PlatformAction::None};
+    // SIZE_CHANGED comes with every change, the player's, full screen's or the system's;
+    // RESIZED only with some, and always before a SIZE_CHANGED.
+    case SDL_WINDOWEVENT_SIZE_CHANGED: return {false, PlatformAction::Resized};
+    // Moved to another display, whose pixel density and refresh rate may differ.
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: return {false, PlatformAction::Resized};
+    default: return {};
     }
-    if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        input_.focusChanged(true);
-        return true;
-    }
-    return false;
 }
 
 SdlInputMapper::Pad& SdlInputMapper::pad(SDL_JoystickID id) {

@@ -3,7 +3,10 @@
 // engine's Input. Mouse and touch drive one pointer, converted from window
 // coordinates to canvas units through the Viewport; keys go by SDL's key
 // name; game controller buttons go by the names buttons bind to, and the left
-// stick's vertical axis steps like the D-pad.
+// stick's vertical axis steps like the D-pad. Events that belong to the
+// window rather than the game (quit, F11, F12, a new size) are not fed to the
+// Input; the mapper names them for the front end to act on, so each key is
+// looked at in one place.
 #include "engine/core/math.hpp"
 
 #include <SDL.h>
@@ -32,6 +35,23 @@ struct Viewport {
     Vec2 toCanvas(float windowX, float windowY) const;
 };
 
+// What the front end should do about an event the Input does not take.
+enum class PlatformAction {
+    None,
+    Quit,             // the window's close button, or the system asking the game to stop
+    ToggleFullScreen, // F11 pressed
+    Screenshot,       // F12 pressed: of the frame drawn next
+    Resized,          // the window's size or display changed: work out the viewport (and pacing) again
+};
+
+struct MappedEvent {
+    // It fed the Input or opened or closed a controller. False for a platform
+    // action and for what is passed over: key repeats, stick jitter, mouse
+    // copies of touches, extra fingers, plain joysticks.
+    bool used = false;
+    PlatformAction action = PlatformAction::None;
+};
+
 class SdlInputMapper {
 public:
     explicit SdlInputMapper(Input& input);
@@ -44,11 +64,8 @@ public:
     void setViewport(const Viewport& viewport);
     const Viewport& viewport() const { return viewport_; }
 
-    // Feeds one event to the Input. True when it fed the Input or opened or
-    // closed a controller; false for what the front end should look at
-    // (F11, F12, quit, resize) and for what it passes over: key repeats,
-    // stick jitter, mouse copies of touches, extra fingers, plain joysticks.
-    bool handle(const SDL_Event& event);
+    // Feeds one event to the Input, or names the platform action it asks for.
+    MappedEvent handle(const SDL_Event& event);
 
     // Asks SDL not to copy touches into mouse events or the mouse into
     // touches. handle() copes either way; this just saves the extra events.
@@ -70,12 +87,12 @@ private:
     bool mouseButton(const SDL_MouseButtonEvent& e, bool down);
     bool mouseMotion(const SDL_MouseMotionEvent& e);
     bool finger(const SDL_TouchFingerEvent& e);
-    bool key(const SDL_KeyboardEvent& e, bool down);
+    MappedEvent key(const SDL_KeyboardEvent& e, bool down);
     bool padButton(const SDL_ControllerButtonEvent& e, bool down);
     bool padAxis(const SDL_ControllerAxisEvent& e);
     bool padAdded(int deviceIndex);
     bool padRemoved(SDL_JoystickID id);
-    bool window(const SDL_WindowEvent& e);
+    MappedEvent window(const SDL_WindowEvent& e);
     Pad& pad(SDL_JoystickID id);
 
     Input& input_;

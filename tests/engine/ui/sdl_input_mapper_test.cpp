@@ -105,20 +105,23 @@ protected:
         SDL_Quit();
     }
 
-    // Through SDL's queue, as the front end's loop sees it; the mapper's answer for this event.
-    bool send(SDL_Event e) {
+    // Through SDL's queue, as the front end's loop sees it; whether the mapper used this event.
+    bool send(SDL_Event e) { return sendFor(e).used; }
+    // The same, with the mapper's whole answer.
+    MappedEvent sendFor(SDL_Event e) {
         EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        return pump(e.type);
+        return pumpFor(e.type);
     }
-    // Hands every queued event to the mapper; the answer for the last one of `type`.
-    bool pump(Uint32 type = 0) {
-        bool used = false;
+    // Hands every queued event to the mapper; whether it used the last one of `type`.
+    bool pump(Uint32 type = 0) { return pumpFor(type).used; }
+    MappedEvent pumpFor(Uint32 type) {
+        MappedEvent answer;
         SDL_Event got;
         while (SDL_PollEvent(&got)) {
-            const bool r = mapper->handle(got);
-            if (got.type == type) used = r;
+            const MappedEvent r = mapper->handle(got);
+            if (got.type == type) answer = r;
         }
-        return used;
+        return answer;
     }
     // The labels of the buttons clicked since the last call (each click writes label.First then label.Second).
     Lines clicked() {
@@ -301,6 +304,53 @@ TEST_F(SdlInput, BoundKeyClicksInBindingOrderOnceWhileHeldAndWindowKeysPassThrou
     }
     frame();
     EXPECT_EQ(take(), Lines{});
+}
+
+// The window's business comes back as an action for the front end, once per
+// press, and never reaches the game's bindings.
+TEST_F(SdlInput, PlatformEventsComeBackAsActionsNotInput) {
+    GameObject& hud = canvas("Hud");
+    button(hud, "window", 0, 0, 200, 200).keys = {"F11", "F12"};
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_Event terminating{};
+    terminating.type = SDL_APP_TERMINATING;
+    SDL_Event joystickButton{};
+    joystickButton.type = SDL_JOYBUTTONDOWN;
+
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        PlatformAction action;
+    };
+    const Case cases[] = {
+        {"close button", quit, PlatformAction::Quit},
+        {"the system ends the app", terminating, PlatformAction::Quit},
+        {"F11 pressed", keyEvent(SDL_KEYDOWN, SDLK_F11), PlatformAction::ToggleFullScreen},
+        {"F11 held: no toggling back and forth", keyEvent(SDL_KEYDOWN, SDLK_F11, 1), PlatformAction::None},
+        {"F11 released", keyEvent(SDL_KEYUP, SDLK_F11), PlatformAction::None},
+        {"F12 pressed", keyEvent(SDL_KEYDOWN, SDLK_F12), PlatformAction::Screenshot},
+        {"F12 held: one picture per press", keyEvent(SDL_KEYDOWN, SDLK_F12, 1), PlatformAction::None},
+        {"F12 released", keyEvent(SDL_KEYUP, SDLK_F12), PlatformAction::None},
+        {"size changed (the player, full screen or the system)", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED),
+         PlatformAction::Resized},
+        {"moved to another display", windowEvent(SDL_WINDOWEVENT_DISPLAY_CHANGED), PlatformAction::Resized},
+        {"resized by the player: its size change follows", windowEvent(SDL_WINDOWEVENT_RESIZED), PlatformAction::None},
+        {"minimised: the loop reads the window's state itself", windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+         PlatformAction::None},
+        {"focus lost goes to the Input", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), PlatformAction::None},
+        {"an ordinary key", keyEvent(SDL_KEYDOWN, SDLK_SPACE), PlatformAction::None},
+        {"a plain joystick", joystickButton, PlatformAction::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MappedEvent got = sendFor(c.event);
+        EXPECT_EQ(got.action, c.action);
+        if (c.action != PlatformAction::None) EXPECT_FALSE(got.used) << "an action is never also fed to the Input";
+    }
+    frame();
+    EXPECT_EQ(clicked(), Lines{}) << "F11 and F12 bindings in scene data never fire";
+    EXPECT_FALSE(input().keyHeld("F11"));
 }
 
 TEST_F(SdlInput, GamepadButtonsGoByTheirBindingNames) {
