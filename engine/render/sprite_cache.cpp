@@ -43,6 +43,33 @@ void applyTint(SDL_Surface* s, uint32_t rgba) {
     }
 }
 
+// The smallest rectangle holding every pixel that is not fully transparent, with a transparent
+// pixel of margin where there is room, so filtering at its edges still fades out as before.
+SDL_Rect visiblePart(SDL_Surface* s) {
+    if (!s->format->Amask || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4) return {0, 0, s->w, s->h};
+    int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        int first = -1, last = -1;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] & s->format->Amask) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (first < 0) continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    if (x1 < 0) return {0, 0, 1, 1}; // nothing shows: one transparent pixel
+    x0 = std::max(x0 - 1, 0);
+    y0 = std::max(y0 - 1, 0);
+    x1 = std::min(x1 + 1, s->w - 1);
+    y1 = std::min(y1 + 1, s->h - 1);
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 uint32_t packed(SDL_Color c) {
     return (static_cast<uint32_t>(c.r) << 24) | (static_cast<uint32_t>(c.g) << 16) | (static_cast<uint32_t>(c.b) << 8) | c.a;
 }
@@ -127,7 +154,24 @@ SpriteCache::Raster SpriteCache::make(Entry& e, const Key& key, Source& s, int w
     }
     const uint32_t tint = std::get<5>(key);
     if (surface && tint != kWhite) applyTint(surface.get(), tint);
-    if (surface) e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (surface) {
+        e.fullWidth = surface->w;
+        e.fullHeight = surface->h;
+        e.part = {0, 0, surface->w, surface->h};
+        if (std::get<4>(key) & kTrimmed) {
+            const SDL_Rect part = visiblePart(surface.get());
+            if (part.w != surface->w || part.h != surface->h) {
+                SurfacePtr cut(SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, surface->format->format));
+                if (cut) {
+                    SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
+                    SDL_BlitSurface(surface.get(), &part, cut.get(), nullptr);
+                    surface = std::move(cut);
+                    e.part = part;
+                }
+            }
+        }
+        e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    }
     if (!e.texture) {
         log_.errorf("Sprite 'sprites/{}': cannot rasterise at {}x{} ({})", std::get<0>(key), width, height,
                     SDL_GetError());
@@ -135,23 +179,28 @@ SpriteCache::Raster SpriteCache::make(Entry& e, const Key& key, Source& s, int w
         s.ok = false; // logged once; draws nothing from now on
         return {};
     }
-    e.opaque = allOpaque(surface.get());
+    e.opaque = allOpaque(surface.get()) && e.part.w == e.fullWidth && e.part.h == e.fullHeight;
     e.width = surface->w;
     e.height = surface->h;
     SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
-    return {e.texture.get(), e.opaque, e.width, e.height, tint != kWhite};
+    return rasterOf(e, tint != kWhite);
 }
 
-SpriteCache::Raster SpriteCache::texture(const std::string& sprite, float pixelWidth, float pixelHeight) {
+SpriteCache::Raster SpriteCache::rasterOf(const Entry& e, bool tinted) {
+    return {e.texture.get(), e.opaque, e.width, e.height, tinted, e.part, e.fullWidth, e.fullHeight};
+}
+
+SpriteCache::Raster SpriteCache::texture(const std::string& sprite, float pixelWidth, float pixelHeight, bool trimmed) {
+    const int trim = trimmed ? kTrimmed : 0;
     Source& s = source(sprite);
     if (!s.ok) return {};
     const float w = std::max(std::abs(pixelWidth), 1.0f), h = std::max(std::abs(pixelHeight), 1.0f);
     if (s.placeable) {
         // Stretched to the box it is drawn in, so an exact raster copies unscaled whatever the shape.
-        const Key exactKey{sprite, side(w), side(h), 0, 0, kWhite};
+        const Key exactKey{sprite, side(w), side(h), 0, trim, kWhite};
         Entry& exact = touch(exactKey, s);
-        if (exact.texture) return {exact.texture.get(), exact.opaque, exact.width, exact.height};
+        if (exact.texture) return rasterOf(exact, false);
         if (exact.draws >= kSettleDraws) {
             const int ew = std::get<1>(exactKey), eh = std::get<2>(exactKey);
             const Affine fill = Affine::scale(ew / s.naturalWidth, eh / s.naturalHeight);
@@ -159,17 +208,17 @@ SpriteCache::Raster SpriteCache::texture(const std::string& sprite, float pixelW
         }
         const int sw = rasterStep(std::max(w, h * s.aspect));
         const int sh = side(sw / s.aspect);
-        const Key stepKey{sprite, sw, sh, 0, 0, kWhite};
+        const Key stepKey{sprite, sw, sh, 0, trim, kWhite};
         Entry& step = touch(stepKey, s);
-        if (step.texture) return {step.texture.get(), step.opaque, step.width, step.height};
+        if (step.texture) return rasterOf(step, false);
         const Affine fill = Affine::scale(sw / s.naturalWidth, sh / s.naturalHeight);
         return make(step, stepKey, s, sw, sh, &fill);
     }
     // No size of its own: rasters keep the shape the rasteriser gives it.
     const int width = rasterStep(std::max(w, h * s.aspect));
-    const Key key{sprite, width, 0, 0, 0, kWhite};
+    const Key key{sprite, width, 0, 0, trim, kWhite};
     Entry& e = touch(key, s);
-    if (e.texture) return {e.texture.get(), e.opaque, e.width, e.height};
+    if (e.texture) return rasterOf(e, false);
     return make(e, key, s, width, side(width / s.aspect), nullptr);
 }
 
@@ -180,7 +229,7 @@ SpriteCache::Raster SpriteCache::baked(const std::string& sprite, int pixelWidth
     if (!s.ok || !s.placeable) return {};
     const int full = 360 * kTurnSteps;
     const int turn = ((static_cast<int>(std::lround(std::fmod(degrees, 360.0f) * kTurnSteps)) % full) + full) % full;
-    const int flip = (flipX ? 1 : 0) | (flipY ? 2 : 0);
+    const int flip = (flipX ? 1 : 0) | (flipY ? 2 : 0) | kTrimmed;
     const int w = std::clamp(pixelWidth, 1, kMaxRasterSide), h = std::clamp(pixelHeight, 1, kMaxRasterSide);
 
     const float angle = static_cast<float>(turn) / kTurnSteps;
@@ -199,13 +248,13 @@ SpriteCache::Raster SpriteCache::baked(const std::string& sprite, int pixelWidth
     if (const uint32_t t = packed(tint); t != kWhite) {
         const Key key{sprite, w, h, turn, flip, t};
         Entry& e = touch(key, s);
-        if (e.texture) return {e.texture.get(), e.opaque, e.width, e.height, true};
+        if (e.texture) return rasterOf(e, true);
         if (e.draws >= kSettleDraws) return make(e, key, s, rw, rh, &place);
     }
-    if (turn == 0 && flip == 0) return {};
+    if (turn == 0 && (flip & ~kTrimmed) == 0) return {};
     const Key key{sprite, w, h, turn, flip, kWhite};
     Entry& e = touch(key, s);
-    if (e.texture) return {e.texture.get(), e.opaque, e.width, e.height, false};
+    if (e.texture) return rasterOf(e, false);
     if (e.draws < kTurnSettleDraws) return {};
     return make(e, key, s, rw, rh, &place);
 }

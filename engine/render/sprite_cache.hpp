@@ -33,9 +33,15 @@ public:
         bool opaque = false;            // every pixel fully opaque, so it can be copied without blending
         int width = 0, height = 0;      // the texture's pixels
         bool tinted = false;            // the tint is in its pixels: copy it unmodulated
+        // A trimmed raster holds only this part of the whole picture's raster, which is
+        // fullWidth x fullHeight: the rows and columns around it are fully transparent.
+        SDL_Rect part{0, 0, 0, 0};
+        int fullWidth = 0, fullHeight = 0;
     };
     // A raster for the sprite (path under sprites/) drawn at this many pixels, at least that sharp.
-    Raster texture(const std::string& sprite, float pixelWidth, float pixelHeight);
+    // Trimmed, it leaves out the transparent rows and columns around the picture (see part):
+    // a strip of rocks along the bottom then blends only the rows that show.
+    Raster texture(const std::string& sprite, float pixelWidth, float pixelHeight, bool trimmed = false);
     // The sprite drawn pixelWidth x pixelHeight, mirrored as asked and then turned clockwise
     // (y down) by `degrees`, in one raster of its bounding box, centred on the sprite's centre;
     // with the tint in its pixels too once the tint has held for kSettleDraws frames (else
@@ -73,10 +79,12 @@ private:
         float naturalWidth = 0, naturalHeight = 0;
         uint64_t lastDrawn = 0;
     };
-    // sprite, raster width and height, turn in kTurnSteps of a degree, mirror bits, tint as RGBA
+    // sprite, raster width and height, turn in kTurnSteps of a degree, mirror bits (and kTrimmed), tint as RGBA
     using Key = std::tuple<std::string, int, int, int, int, uint32_t>;
     struct Entry {
         TexturePtr texture; // none while only counting draws toward settling
+        SDL_Rect part{0, 0, 0, 0};
+        int fullWidth = 0, fullHeight = 0;
         bool opaque = false;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
@@ -87,6 +95,8 @@ private:
     Entry& touch(const Key& key, Source& s);
     Raster make(Entry& e, const Key& key, Source& s, int width, int height, const Affine* place);
     static constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    static constexpr int kTrimmed = 4;
+    static Raster rasterOf(const Entry& e, bool tinted);
 
     SDL_Renderer* renderer_;
     const Resources& resources_;

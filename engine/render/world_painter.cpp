@@ -64,15 +64,15 @@ void paintWorld(World& world, SDL_Renderer* renderer, SpriteCache& sprites, int 
             if (baked.texture) {
                 const Color look = baked.tinted ? Color{} : s->color;
                 applyColour(baked.texture, look, !(baked.opaque && look.a >= 1));
-                const SDL_Rect dst{static_cast<int>(std::lround(centre.x - baked.width * 0.5f)),
-                                   static_cast<int>(std::lround(centre.y - baked.height * 0.5f)), baked.width,
-                                   baked.height};
+                const SDL_Rect dst{static_cast<int>(std::lround(centre.x - baked.fullWidth * 0.5f)) + baked.part.x,
+                                   static_cast<int>(std::lround(centre.y - baked.fullHeight * 0.5f)) + baked.part.y,
+                                   baked.part.w, baked.part.h};
                 SDL_RenderCopy(renderer, baked.texture, nullptr, &dst);
                 continue;
             }
         }
 
-        const SpriteCache::Raster raster = sprites.texture(s->sprite, w, h);
+        const SpriteCache::Raster raster = sprites.texture(s->sprite, w, h, true);
         SDL_Texture* tex = raster.texture;
         if (!tex) continue;
         // Opaque, unturned art at full alpha needs no blending: the full-screen backgrounds copy straight.
@@ -80,6 +80,10 @@ void paintWorld(World& world, SDL_Renderer* renderer, SpriteCache& sprites, int 
         int flip = SDL_FLIP_NONE;
         if (flipX) flip |= SDL_FLIP_HORIZONTAL;
         if (flipY) flip |= SDL_FLIP_VERTICAL;
+        // The trimmed raster's part of the whole box, mirrored with it.
+        const SDL_Rect& part = raster.part;
+        const float px = flipX ? raster.fullWidth - part.x - part.w : part.x;
+        const float py = flipY ? raster.fullHeight - part.y - part.h : part.y;
         if (unturned) {
             // Each edge at its nearest whole pixel: strips laid edge to edge share that pixel edge, so
             // they meet without a seam or an overlap, and same-size art copies unscaled.
@@ -88,12 +92,22 @@ void paintWorld(World& world, SDL_Renderer* renderer, SpriteCache& sprites, int 
             const int y0 = static_cast<int>(std::lround(centre.y - h * 0.5f));
             const int y1 = static_cast<int>(std::lround(centre.y + h * 0.5f));
             if (x1 <= x0 || y1 <= y0) continue;
-            const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderCopyEx(renderer, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            const float sx = static_cast<float>(x1 - x0) / raster.fullWidth;
+            const float sy = static_cast<float>(y1 - y0) / raster.fullHeight;
+            if (sx == 1 && sy == 1) { // the usual case once a size holds: a plain copy
+                const SDL_Rect dst{x0 + static_cast<int>(px), y0 + static_cast<int>(py), part.w, part.h};
+                SDL_RenderCopyEx(renderer, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            } else {
+                const SDL_FRect dst{x0 + px * sx, y0 + py * sy, part.w * sx, part.h * sy};
+                SDL_RenderCopyExF(renderer, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            }
             continue;
         }
-        const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-        SDL_RenderCopyExF(renderer, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        // Turned about the whole box's centre, wherever in it the trimmed part lies.
+        const float sx = w / raster.fullWidth, sy = h / raster.fullHeight;
+        const SDL_FRect dst{centre.x - w * 0.5f + px * sx, centre.y - h * 0.5f + py * sy, part.w * sx, part.h * sy};
+        const SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
+        SDL_RenderCopyExF(renderer, tex, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
     }
 }
 
