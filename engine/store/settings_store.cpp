@@ -21,6 +21,8 @@ constexpr int32_t kApplicationId = 0x48444c31; // "HDL1"
 constexpr int kSchemaVersion = 1;
 // A second copy of the game may hold the file briefly; wait this long rather than fail at once.
 constexpr int kBusyTimeoutMs = 250;
+// How a failed integrity check is reported; such a file may still be read row by row.
+const std::string kDamaged = "damaged database: ";
 
 namespace fs = std::filesystem;
 
@@ -65,7 +67,7 @@ std::string checkOrCreateLayout(sqlite3* db) {
             std::string detail = text ? text : "?";
             for (char& c : detail)
                 if (c == '\n') c = ' '; // keep the report on one log line
-            return "damaged database: " + detail;
+            return kDamaged + detail;
         }
     }
     int64_t appId = 0, version = 0, objects = 0;
@@ -173,17 +175,28 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, Log&
     std::string problem;
     sqlite3* db = openStore(path, problem);
 
+    std::map<std::string, Value> rescued;
     if (!db && existed) {
+        // A damaged store of ours usually still reads row by row (the damage
+        // found is often in the index alone): keep what reads back.
+        if (problem.rfind(kDamaged, 0) == 0) rescued = salvage(path, log);
         std::string why;
         const std::string moved = moveAside(path, why);
         if (moved.empty()) {
             log.errorf("Settings file '{}' is not usable ({}) and cannot be moved aside ({}); "
                        "leaving it untouched, settings will not be saved this run.",
                        path, problem, why);
-            return inMemory(log);
+            std::unique_ptr<SettingsStore> memory = inMemory(log);
+            memory->values_ = std::move(rescued);
+            return memory;
         }
-        log.errorf("Settings file '{}' is not usable ({}); moved it to '{}' and started with empty settings.", path,
-                   problem, moved);
+        if (rescued.empty())
+            log.errorf("Settings file '{}' is not usable ({}); moved it to '{}' and started with empty settings.",
+                       path, problem, moved);
+        else
+            log.errorf("Settings file '{}' is not usable ({}); moved it to '{}' and started a new one with the {} "
+                       "settings that could still be read.",
+                       path, problem, moved, rescued.size());
         db = openStore(path, problem);
     }
     if (!db) {
@@ -195,7 +208,29 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, Log&
 
     std::unique_ptr<SettingsStore> store(new SettingsStore(log, db, path));
     store->load();
+    for (auto& [key, value] : rescued) {
+        store->values_[key] = std::move(value);
+        store->markDirty(key);
+    }
+    if (!rescued.empty()) store->flush();
     return store;
+}
+
+std::map<std::string, SettingsStore::Value> SettingsStore::salvage(const std::string& path, Log& log) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return {};
+    }
+    int64_t appId = 0, version = 0;
+    if (!pragmaInt(db, "PRAGMA application_id", appId) || !pragmaInt(db, "PRAGMA user_version", version) ||
+        appId != kApplicationId || version != kSchemaVersion) {
+        sqlite3_close_v2(db);
+        return {};
+    }
+    SettingsStore old(log, db, path); // closes db when it goes; it has nothing to flush
+    old.load();                       // the same checks as any load, reported the same way
+    return std::move(old.values_);
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::inMemory(Log& log) {

@@ -15,7 +15,9 @@
 //   program's database, unreadable) is moved aside to
 //   "<path>.corrupt-YYYYMMDD-HHMMSS" and logged; the game starts empty.
 //   Open runs SQLite's full integrity check: damage that only the index
-//   shows (a quick check passes it) counts as a damaged database too.
+//   shows (a quick check passes it) counts as a damaged database too. Of a
+//   damaged store of ours, the values that still read back (with the checks
+//   below) are written into the new store.
 // - A flush that finds the file damaged (SQLite reports corruption or "not a
 //   database") moves the file aside the same way and writes every value held
 //   in memory into a new store, so no key is lost; it is logged.
@@ -77,6 +79,8 @@ private:
 
     SettingsStore(Log& log, sqlite3* db, std::string path);
     void load();
+    // The values that still read from a damaged store of ours; none if it is not one.
+    static std::map<std::string, Value> salvage(const std::string& path, Log& log);
     // Writes the pending changes in one transaction; gives the failed step
     // (and SQLite's error code in `code`), or empty when all were written.
     std::string writePending(int& code);

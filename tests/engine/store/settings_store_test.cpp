@@ -358,6 +358,26 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
+TEST_F(SettingsStoreTest, ADamagedIndexFoundAtOpenIsMovedAsideAndTheValuesThatReadBackAreKept) {
+    writeEverydayKeys(path);
+    damageKeyIndex(path, "Score");
+    {
+        auto s = reopen();
+        EXPECT_TRUE(log.contains("damaged database")) << "found at open, not at the first flush";
+        ASSERT_EQ(movedAside().size(), 1u);
+        int32_t n = 0;
+        for (const auto& k : everydayKeys()) EXPECT_EQ(s->getInt(k), ++n) << k;
+        s->setInt("Score", 999);
+        EXPECT_TRUE(s->flush());
+    }
+    EXPECT_EQ(rawText(path, "PRAGMA integrity_check"), "ok");
+    log.clearCaptured();
+    auto s = reopen();
+    EXPECT_FALSE(loggedError());
+    EXPECT_EQ(s->getInt("Score"), 999);
+    EXPECT_EQ(s->getInt("Coins"), 2);
+}
+
 TEST_F(SettingsStoreTest, AFlushThatFindsTheFileDamagedMovesItAsideAndKeepsEveryKey) {
     writeEverydayKeys(path);
     auto s = reopen();
