@@ -83,6 +83,11 @@ public:
 
     // The next kBlock samples into `out`.
     void fill(float* __restrict out) {
+        const Wave w = voice_.tone.wave;
+        if (n_ >= steadyFrom_ && (w == Wave::Sine || w == Wave::Triangle)) { // most of the music
+            steadyTone(out);
+            return;
+        }
         float phase[kBlock];
         double inc[kBlock];
         phases(phase, inc);
@@ -174,6 +179,21 @@ private:
         for (int k = 0; k < kBlock; ++k) phase[k] = fraction(base + stepf * static_cast<float>(k));
     }
 
+    // A steady sine or triangle, worked out straight from the sample number.
+    void steadyTone(float* __restrict out) {
+        const double step = voice_.slideTo * dt_;
+        const double cycles = steadyStart_ + static_cast<double>(n_ - steadyFrom_) * step;
+        n_ += kBlock;
+        const auto base = static_cast<float>(frac(cycles)), stepf = static_cast<float>(step);
+        if (voice_.tone.wave == Wave::Sine) {
+            for (int k = 0; k < kBlock; ++k) out[k] = sineOfTurn(fraction(base + stepf * static_cast<float>(k)));
+        } else {
+            const float from = base + 0.25f; // starts at 0, rising
+            for (int k = 0; k < kBlock; ++k)
+                out[k] = 1.0f - 4.0f * std::fabs(fraction(from + stepf * static_cast<float>(k)) - 0.5f);
+        }
+    }
+
     const SoundVoice& voice_;
     const double dt_;
     int64_t held_ = 0;
@@ -221,6 +241,19 @@ public:
     // No sound from this sample on.
     int64_t silentFrom() const { return silentFrom_; }
 
+    struct Line {
+        float base, step; // the level at the first sample, and its change per sample
+    };
+
+    // True, with the line, when samples n0 to n0 + kBlock lie on one straight segment: the usual case.
+    bool straight(int64_t n0, Line& out) const {
+        int s = 0;
+        while (s + 1 < segments_ && segment_[s + 1].begin <= n0) ++s;
+        if (s + 1 < segments_ && segment_[s + 1].begin < n0 + kBlock) return false;
+        out = line(segment_[s], n0);
+        return true;
+    }
+
     // Scales the block out[0, kBlock) by the levels of samples n0, n0 + 1, ...
     void apply(float* out, int64_t n0) const {
         int s = 0;
@@ -245,10 +278,6 @@ private:
         int64_t begin; // first sample
         double level, slope; // level = level + slope * seconds
     };
-    struct Line {
-        float base, step; // the level at the first sample, and its change per sample
-    };
-
     Line line(const Segment& g, int64_t from) const {
         return {static_cast<float>(g.level + g.slope * static_cast<double>(from) * dt_), static_cast<float>(g.slope * dt_)};
     }
@@ -278,6 +307,11 @@ private:
     int64_t silentFrom_ = 0;
 };
 
+// Adds a whole block, scaled by a level that changes in a straight line.
+void addShaped(float* __restrict out, const float* __restrict in, float level, float step) {
+    for (int k = 0; k < kBlock; ++k) out[k] += in[k] * (level + step * static_cast<float>(k));
+}
+
 void addScaled(float* __restrict out, const float* __restrict in, int count, float gain) {
     if (count == kBlock) { // a whole block: a loop of known length goes several samples at a time
         for (int k = 0; k < kBlock; ++k) out[k] += in[k] * gain;
@@ -300,8 +334,14 @@ void mixVoice(const SoundVoice& v, int sampleRate, bool wrap, std::vector<float>
     float block[kBlock];
     for (int64_t n = 0; n < count; n += kBlock) {
         osc.fill(block);
-        envelope.apply(block, n);
         const int len = static_cast<int>(std::min<int64_t>(kBlock, count - n));
+        const int64_t start = (first + n) % size;
+        Envelope::Line line;
+        if (len == kBlock && start + kBlock <= size && envelope.straight(n, line)) { // one pass: shape and add
+            addShaped(mix.data() + start, block, line.base * gain, line.step * gain);
+            continue;
+        }
+        envelope.apply(block, n);
         for (int k = 0; k < len;) { // split where the block wraps round the end
             const int64_t at = (first + n + k) % size;
             const int run = static_cast<int>(std::min<int64_t>(len - k, size - at));
