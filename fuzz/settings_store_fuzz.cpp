@@ -14,18 +14,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::writeFile(file, data, size);
     engine::Log log;
     log.setCapture(true, true);
+    bool saved = false;
     {
         auto store = engine::SettingsStore::open(file.string(), log);
         store->getInt("Score");
         store->getFloat("Volume");
         store->getString("Language");
-        store->setInt("Score", store->getInt("Score") + 1);
+        store->setInt("Score", 7);
         store->setString("Fuzz", "x");
         store->deleteKey("Volume");
-        store->flush();
+        if (store->getString("Fuzz") != "x") std::abort(); // memory holds it even when the file cannot
+        saved = store->flush(); // false for a file SQLite opens read-only (a header that says so)
     }
-    // What was written must open again.
+    // What was saved must open again.
     auto again = engine::SettingsStore::open(file.string(), log);
-    if (again->getString("Fuzz") != "x") std::abort();
+    if (saved && again->getString("Fuzz") != "x") std::abort();
     return 0;
 }
