@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -132,7 +131,7 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
     Uint64 last = start;
     double due = 0; // when the frame under way may end, in seconds since the start
     bool screenshotWanted = false, firstShown = false;
-    std::optional<Uint64> sceneLoadBegan; // a frame that switched scenes, until its scene is first shown
+    Uint64 sceneLoadBegan = 0; // when a frame switched scenes, until its scene is first shown; 0: none
     while (!world.quitRequested() && !(run.frameLimit && stats.frames >= *run.frameLimit)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -167,10 +166,10 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
             if (!firstShown)
                 world.log().plain(fmt::format("First frame drawn after {:.0f} ms", 1000.0 * secondsSinceProgramStart()));
             firstShown = true;
-            if (sceneLoadBegan)
+            if (sceneLoadBegan != 0)
                 world.log().plain(fmt::format("Scene {} loaded and drawn in {:.0f} ms", world.scenes().activeName(),
-                                              1000.0 * static_cast<double>(shown - *sceneLoadBegan) * tick));
-            sceneLoadBegan.reset();
+                                              1000.0 * static_cast<double>(shown - sceneLoadBegan) * tick));
+            sceneLoadBegan = 0;
         }
         ++stats.frames;
 

@@ -101,7 +101,7 @@ public:
 
 private:
     friend class World;
-    friend class Scene;
+    friend struct Scene;
     std::unique_ptr<GameObject> cloneNode(RemapTable& table) const;
     void remapTree(const RemapTable& table);
     void refreshHierarchy(bool parentActive);

@@ -139,7 +139,7 @@ TEST_F(DesktopLoop, F11TogglesFullScreenOncePerPress) {
     ASSERT_TRUE(displayOpen);
     std::vector<bool> fullScreen; // before each frame
     int frame = 0;
-    DesktopRun run{.dataDir = data.path(), .frameLimit = 4};
+    DesktopRun run{.dataDir = data.path(), .frameLimit = 4, .beforeFrame = {}};
     run.beforeFrame = [&] {
         SDL_Window* w = gameWindow();
         ASSERT_NE(w, nullptr);
@@ -165,7 +165,7 @@ TEST_F(DesktopLoop, ClicksAfterAResizeLandWhereTheNewPictureIs) {
     // 640 wide on either side. A click at x 100 was on the picture and is now on a bar.
     int frame = 0;
     int firedBefore = -1;
-    DesktopRun run{.dataDir = data.path(), .frameLimit = 4};
+    DesktopRun run{.dataDir = data.path(), .frameLimit = 4, .beforeFrame = {}};
     run.beforeFrame = [&] {
         if (frame == 0) {
             SDL_SetWindowSize(gameWindow(), 2560, 720); // queues its size change ahead of the clicks
@@ -185,7 +185,7 @@ TEST_F(DesktopLoop, ClicksAfterAResizeLandWhereTheNewPictureIs) {
 // than it paces. The dummy display claims vertical sync and no refresh rate.
 TEST_F(DesktopLoop, HoldsTheGameRateNotTheDisplays) {
     ASSERT_TRUE(displayOpen);
-    const DesktopStats s = runDesktop(*world, {.dataDir = data.path(), .frameLimit = 60});
+    const DesktopStats s = runDesktop(*world, {.dataDir = data.path(), .frameLimit = 60, .beforeFrame = {}});
     EXPECT_EQ(s.frames, 60);
     EXPECT_GE(s.seconds, 0.98) << "60 frames at 60 a second (a 5% faster cap ran them in 0.95 s)";
 }
@@ -193,7 +193,7 @@ TEST_F(DesktopLoop, HoldsTheGameRateNotTheDisplays) {
 TEST_F(DesktopLoop, KeepsARateTheGameSets) {
     ASSERT_TRUE(displayOpen);
     world->screen().setTargetFrameRate(30);
-    const DesktopStats s = runDesktop(*world, {.dataDir = data.path(), .frameLimit = 15});
+    const DesktopStats s = runDesktop(*world, {.dataDir = data.path(), .frameLimit = 15, .beforeFrame = {}});
     EXPECT_GE(s.seconds, 0.48) << "15 frames at 30 a second";
 }
 
@@ -221,7 +221,9 @@ TEST(FramePacing, TargetRateWhateverTheRefreshAndSyncOnlyLandsThePicture) {
             continue;
         }
         EXPECT_GT(p.wakeEarlySeconds, 0.0004) << "longer than a rest tends to overshoot";
-        if (c.refresh > 0) EXPECT_LT(p.wakeEarlySeconds, 1.0 / c.refresh) << "short of one refresh: never a whole one early";
+        if (c.refresh > 0) {
+            EXPECT_LT(p.wakeEarlySeconds, 1.0 / c.refresh) << "short of one refresh: never a whole one early";
+        }
         EXPECT_LT(p.wakeEarlySeconds, p.frameSeconds / 4);
     }
 }

@@ -413,6 +413,8 @@ std::string sequenceOf(const char* head, int notes, double length) {
                        head, list);
 }
 
+void PrintTo(const Oversized& c, std::ostream* os) { *os << c.name; }
+
 class OversizedDefinitions : public ::testing::TestWithParam<Oversized> {};
 
 // Each would once have taken minutes and hundreds of megabytes to render.

@@ -112,6 +112,8 @@ struct Case {
     Action act;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 std::vector<Case> cases() {
     const std::pair<const char*, Phase> phases[] = {
         {"onLoad", Phase::Load},           {"onStart", Phase::Start},

@@ -346,7 +346,9 @@ TEST_F(SdlInput, PlatformEventsComeBackAsActionsNotInput) {
         SCOPED_TRACE(c.what);
         const MappedEvent got = sendFor(c.event);
         EXPECT_EQ(got.action, c.action);
-        if (c.action != PlatformAction::None) EXPECT_FALSE(got.used) << "an action is never also fed to the Input";
+        if (c.action != PlatformAction::None) {
+            EXPECT_FALSE(got.used) << "an action is never also fed to the Input";
+        }
     }
     frame();
     EXPECT_EQ(clicked(), Lines{}) << "F11 and F12 bindings in scene data never fire";

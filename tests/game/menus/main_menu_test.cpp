@@ -55,7 +55,9 @@ class MenuSceneChange : public MenuRun, public ::testing::WithParamInterface<Men
 
 TEST_P(MenuSceneChange, ClicksAtOnceAndLoadsWhenTimerSecondsHavePassed) {
     const MenuChangeCase& c = GetParam();
-    (menu->*c.press)();
+    // Called through a local: GCC 12's vptr sanitizer checks the wrong pointer in (member->*pmf)().
+    Mein_Menu* pressed = menu;
+    (pressed->*c.press)();
     EXPECT_EQ(run.plays(cue::Clik), 1) << "the click sounds at the press, before the wait";
 
     frames(24); // 0.48 s

@@ -146,7 +146,9 @@ TEST_P(PauseSceneChange, WaitsTimerSecondsOfRunningTimeThenLoads) {
     resume->MengerPause(); // pressed from the pause menu
     const int clicks = run.plays(cue::Clik);
 
-    (resume->*c.press)();
+    // Called through a local: GCC 12's vptr sanitizer checks the wrong pointer in (member->*pmf)().
+    Resume* pressed = resume;
+    (pressed->*c.press)();
     EXPECT_EQ(run.plays(cue::Clik), clicks + 1);
     EXPECT_EQ(world.clock().timeScale, 1.0f) << "the run goes on behind the menu while it waits";
 
