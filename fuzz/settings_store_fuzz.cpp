@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         store->setString("Fuzz", "x");
         store->deleteKey("Volume");
         if (store->getString("Fuzz") != "x") std::abort(); // memory holds it even when the file cannot
-        saved = store->flush(); // false for a file SQLite opens read-only (a header that says so)
+        saved = store->flush(); // false only when even a fresh file cannot be written
     }
     // What was saved must open again.
     auto again = engine::SettingsStore::open(file.string(), log);

@@ -3,6 +3,7 @@
 #include "engine/services/log.hpp"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <cmath>
@@ -145,6 +146,13 @@ bool taken(const fs::path& p) {
 // Moves a bad store (and any journal beside it, which would otherwise be
 // replayed into the new file) to a fresh timestamped name. Gives that name, or
 // empty if the file could not be moved.
+bool writableFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::perms p = fs::status(path, ec).permissions();
+    return !ec && (p & fs::perms::owner_write) != fs::perms::none && access(path.c_str(), W_OK) == 0;
+}
+
 std::string moveAside(const std::string& path, std::string& why) {
     const std::string base = path + ".corrupt-" + timestamp();
     std::string target = base;
@@ -362,6 +370,9 @@ bool SettingsStore::flush() {
     log_.errorf("Cannot save settings to {}: {}", where(), failedAt);
     const int primary = code & 0xff;
     if (!path_.empty() && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)) return replaceDamagedFile();
+    // A file the system lets us write that SQLite still refuses (its header asks for a newer
+    // writer, or was damaged to) would refuse every later flush too: replace it the same way.
+    if (!path_.empty() && primary == SQLITE_READONLY && writableFile(path_)) return replaceDamagedFile();
     return false;
 }
 

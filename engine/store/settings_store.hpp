@@ -20,7 +20,9 @@
 //   below) are written into the new store.
 // - A flush that finds the file damaged (SQLite reports corruption or "not a
 //   database") moves the file aside the same way and writes every value held
-//   in memory into a new store, so no key is lost; it is logged.
+//   in memory into a new store, so no key is lost; it is logged. So does a
+//   flush that SQLite refuses as read-only on a file the system lets us
+//   write (a header asking for a newer writer): it would refuse them all.
 // - A stored value this build cannot hold (an integer beyond int32, a float
 //   beyond float range, a null or blob) is logged with key and file and
 //   skipped; its row stays in the file untouched unless the key is written.

@@ -412,6 +412,31 @@ TEST_F(SettingsStoreTest, AFlushThatFindsTheFileDamagedMovesItAsideAndKeepsEvery
     EXPECT_EQ(movedAside().size(), 1u);
 }
 
+TEST_F(SettingsStoreTest, AFileSqliteOpensOnlyForReadingIsReplacedAtTheFirstFlushAndKeepsEveryKey) {
+    writeEverydayKeys(path);
+    {
+        // Byte 18 of the header is the file's write version; above 2, SQLite reads it but never writes.
+        std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(18);
+        f.put(static_cast<char>(3));
+    }
+    auto s = reopen();
+    EXPECT_GT(s->getInt("Score"), 0) << "its values still load";
+    s->setInt("Score", 4321);
+    EXPECT_TRUE(s->flush()) << "a new best score is saved, not refused at every flush";
+    ASSERT_EQ(movedAside().size(), 1u);
+    s.reset();
+    auto again = reopen();
+    EXPECT_EQ(again->getInt("Score"), 4321);
+    int32_t n = 0;
+    for (const auto& k : everydayKeys()) {
+        ++n;
+        if (k != "Score") {
+            EXPECT_EQ(again->getInt(k), n) << k;
+        }
+    }
+}
+
 TEST_F(SettingsStoreTest, KilledInTheMiddleOfFlushesTheStoreStaysWholeAndKeepsEveryFlushedKey) {
     // A child writes key k<i> = i and n = i, flushes, reports i through a pipe,
     // and goes on; it is killed at a random moment, fifty times over.
