@@ -43,10 +43,7 @@ bool AudioSource::isPlaying() const { return voice_ >= 0 && world().audio().back
 void AudioSource::attach() {
     setVolume(volume_); // a stored value outside 0..1 is brought back within it
     voice_ = world().audio().backend().createVoice();
-    // Every clip is made now, while the scene loads, rather than as a hitch when
-    // a cue is first heard or a copy of a template with a sound is spawned.
-    world().audio().prepareAll();
-    resolve(clip); // a clip with no definition is logged here
+    resolve(clip); // made now, while the scene loads, if the load has not made it; a clip with no definition is logged here
     if (playOnLoad) play();
 }
 

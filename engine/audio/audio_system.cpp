@@ -1,14 +1,14 @@
 #include "engine/audio/audio_system.hpp"
 
 #include "engine/audio/audio_backend.hpp"
+#include "engine/audio/audio_source.hpp"
 #include "engine/audio/synthesiser.hpp"
+#include "engine/core/template_library.hpp"
 #include "engine/core/world.hpp"
 #include "engine/data/asset_error.hpp"
 #include "engine/services/log.hpp"
 #include "engine/services/resources.hpp"
 
-#include <algorithm>
-#include <filesystem>
 #include <vector>
 
 namespace engine {
@@ -34,21 +34,16 @@ const AudioClip* AudioSystem::clip(const std::string& path) {
     return clips_.emplace(path, std::move(loaded)).first->second.get();
 }
 
-void AudioSystem::prepareAll() {
-    if (prepared_) return;
-    prepared_ = true;
-    namespace fs = std::filesystem;
-    const auto folder = world_.resources().resolve("sounds");
-    std::error_code ec;
-    if (!folder || !fs::is_directory(*folder, ec)) return;
-    std::vector<std::string> paths;
-    for (fs::recursive_directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-        fs::path relative = it->path().lexically_relative(*folder);
-        paths.push_back(relative.replace_extension().generic_string());
-    }
-    std::sort(paths.begin(), paths.end()); // the same order, and the same log, on every machine
-    for (const std::string& p : paths) clip(p);
+void AudioSystem::prepareFor(const std::vector<std::unique_ptr<GameObject>>& sceneRoots) {
+    auto prepareTree = [this](GameObject& root) {
+        root.forEachInTree([this](GameObject& o) {
+            for (const auto& c : o.components())
+                if (const auto* source = dynamic_cast<const AudioSource*>(c.get()); source && !source->clip.empty())
+                    clip(source->clip);
+        });
+    };
+    for (const auto& r : sceneRoots) prepareTree(*r);
+    world_.templates().forEach(prepareTree);
 }
 
 void AudioSystem::update(float realDt) { backend_->update(realDt); }

@@ -22,6 +22,11 @@ public:
     GameObject* find(const std::string& path) const;
     // Registers a template built in code (tests, tools).
     GameObject& add(const std::string& path, std::unique_ptr<GameObject> root);
+    // Every template loaded so far, in path order.
+    template <class F>
+    void forEach(F&& f) const {
+        for (const auto& [path, root] : templates_) f(*root);
+    }
 
 private:
     World& world_;

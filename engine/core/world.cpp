@@ -238,6 +238,7 @@ void World::replaceScene(const std::filesystem::path& file, const std::string& d
     // Read the whole file before the old scene goes, so a bad file leaves the old one playing.
     assert(!runningHooks() && "the scene replaced while hooks run: loads from hooks must wait for the end of the frame");
     std::vector<std::unique_ptr<GameObject>> roots = loadSceneObjects(*this, file, displayName);
+    audio_->prepareFor(roots); // every clip it can play, before it starts
     clearScene();
     scene_.name = name;
     scene_.buildIndex = buildIndex;

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/null_audio_backend.hpp"
+#include "engine/core/template_library.hpp"
 #include "engine/services/log.hpp"
 #include "../../support/temp_dir.hpp"
 
@@ -96,7 +97,7 @@ TEST_F(Sources, ABadOrMissingClipIsLoggedOnceAndPlaysNothing) {
     EXPECT_EQ(errors, 1);
 }
 
-TEST(SoundsAtLoad, TheFirstSourceHasEveryDefinitionMadeOnce) {
+TEST(SoundsAtLoad, ASceneLoadMakesTheClipsOfItsSourcesAndOfWhatItCanSpawnOnce) {
     // Spawned later or first heard mid-run, a clip is already made: no frame waits for synthesis.
     const testing_support::TempDir assets("hadal-sounds-at-load");
     const auto write = [&](const std::string& name, const std::string& text) {
@@ -106,24 +107,26 @@ TEST(SoundsAtLoad, TheFirstSourceHasEveryDefinitionMadeOnce) {
     const std::string blip = R"({ "voices": [ { "duration": 0.05, "frequency": 440 } ] })";
     write("sounds/a.json", blip);
     write("sounds/cues/deep/b.json", blip);
+    write("sounds/music/unheard.json", blip);
     write("sounds/bad.json", R"({ "voices": [ { "duration": 0.05 } ] })");
-    write("sounds/notes.txt", "not a sound");
+    write("scenes/Here.json", R"({ "objects": [
+        { "name": "First", "components": [ { "type": "AudioSource", "clip": "a" } ] },
+        { "name": "Broken", "components": [ { "type": "AudioSource", "clip": "bad" } ] } ] })");
     WorldOptions o = testing_support::testOptions();
     o.assetsRoot = assets.path();
     World world(std::move(o));
-    EXPECT_FALSE(world.audio().has("a")) << "nothing is made before a source needs it";
+    auto carrier = std::make_unique<GameObject>("Sparkle");
+    carrier->addComponent<AudioSource>().clip = "cues/deep/b";
+    const GameObject& templ = world.templates().add("sparkle", std::move(carrier));
+    EXPECT_FALSE(world.audio().has("a")) << "nothing is made before a scene needs it";
 
-    auto first = std::make_unique<GameObject>("First");
-    first->addComponent<AudioSource>().clip = "a";
-    world.addToScene(std::move(first));
+    world.loadSceneFile(assets / "scenes/Here.json", "Here");
     for (const char* path : {"a", "cues/deep/b", "bad"}) EXPECT_TRUE(world.audio().has(path)) << path;
-    EXPECT_FALSE(world.audio().has("notes"));
+    EXPECT_FALSE(world.audio().has("music/unheard")) << "a scene does not pay for sounds it cannot play";
     const AudioClip* b = world.audio().clip("cues/deep/b");
     ASSERT_NE(b, nullptr);
 
-    auto later = std::make_unique<GameObject>("Later");
-    later->addComponent<AudioSource>().clip = "cues/deep/b";
-    world.addToScene(std::move(later)).getComponent<AudioSource>()->play();
+    world.spawn(templ, Vec2{0, 0}).getComponent<AudioSource>()->play();
     auto& backend = static_cast<NullAudioBackend&>(world.audio().backend());
     ASSERT_EQ(backend.events().size(), 1u);
     EXPECT_EQ(backend.events()[0].clip, "sounds/cues/deep/b.json");
