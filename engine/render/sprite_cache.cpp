@@ -191,7 +191,8 @@ SpriteCache::Raster SpriteCache::rasterOf(const Entry& e, bool tinted) {
     return {e.texture.get(), e.opaque, e.width, e.height, tinted, e.part, e.fullWidth, e.fullHeight};
 }
 
-SpriteCache::Raster SpriteCache::texture(const std::string& sprite, float pixelWidth, float pixelHeight, bool trimmed) {
+SpriteCache::Raster SpriteCache::texture(const std::string& sprite, float pixelWidth, float pixelHeight, bool trimmed,
+                                         int boxWidth, int boxHeight) {
     const int trim = trimmed ? kTrimmed : 0;
     Source& s = source(sprite);
     if (!s.ok) return {};
@@ -200,6 +201,17 @@ SpriteCache::Raster SpriteCache::texture(const std::string& sprite, float pixelW
         // Stretched to the box it is drawn in, so an exact raster copies unscaled whatever the shape.
         const Key exactKey{sprite, side(w), side(h), 0, trim, kWhite};
         Entry& exact = touch(exactKey, s);
+        const int bw = std::clamp(boxWidth, 0, kMaxRasterSide), bh = std::clamp(boxHeight, 0, kMaxRasterSide);
+        if (bw > 0 && bh > 0 && (bw != std::get<1>(exactKey) || bh != std::get<2>(exactKey)) &&
+            (exact.texture || exact.draws >= kSettleDraws)) {
+            // Edges rounded each on its own make the box a pixel off the size now and then (a
+            // scrolling strip): a raster of the box copies straight where stretching costs dear.
+            const Key boxKey{sprite, bw, bh, 0, trim, kWhite};
+            Entry& box = touch(boxKey, s);
+            if (box.texture) return rasterOf(box, false);
+            const Affine fill = Affine::scale(bw / s.naturalWidth, bh / s.naturalHeight);
+            return make(box, boxKey, s, bw, bh, &fill);
+        }
         if (exact.texture) return rasterOf(exact, false);
         if (exact.draws >= kSettleDraws) {
             const int ew = std::get<1>(exactKey), eh = std::get<2>(exactKey);

@@ -41,7 +41,10 @@ public:
     // A raster for the sprite (path under sprites/) drawn at this many pixels, at least that sharp.
     // Trimmed, it leaves out the transparent rows and columns around the picture (see part):
     // a strip of rocks along the bottom then blends only the rows that show.
-    Raster texture(const std::string& sprite, float pixelWidth, float pixelHeight, bool trimmed = false);
+    // boxWidth x boxHeight, when given, is the whole-pixel box the copy lands in: once the size has
+    // held, the raster is made for that box (it may be a pixel off the rounded size), so it copies unscaled.
+    Raster texture(const std::string& sprite, float pixelWidth, float pixelHeight, bool trimmed = false,
+                   int boxWidth = 0, int boxHeight = 0);
     // The sprite drawn pixelWidth x pixelHeight, mirrored as asked and then turned clockwise
     // (y down) by `degrees`, in one raster of its bounding box, centred on the sprite's centre;
     // with the tint in its pixels too once the tint has held for kSettleDraws frames (else

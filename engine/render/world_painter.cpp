@@ -25,11 +25,22 @@ void applyColour(SDL_Texture* tex, const Color& c, bool blend) {
 void paintWorld(World& world, SDL_Renderer* renderer, SpriteCache& sprites, int width, int height) {
     const Camera* camera = mainCamera(world);
     const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, channel(bg.r), channel(bg.g), channel(bg.b), 255);
-    SDL_RenderClear(renderer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND); // plain-colour widgets blend too
-    if (!camera) return;
+    // The clear is left out when the first copy is opaque art laid straight over the whole target
+    // (the far sea): every pixel is written either way, and the software renderer clears at a cost.
+    bool cleared = false;
+    const auto clearUnlessCovered = [&](bool opaqueCopy, const SDL_Rect& dst) {
+        if (cleared) return;
+        cleared = true;
+        if (opaqueCopy && dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= width && dst.y + dst.h >= height) return;
+        SDL_RenderClear(renderer);
+    };
+    const SDL_Rect nothing{0, 0, 0, 0};
+    if (!camera) {
+        clearUnlessCovered(false, nothing);
+        return;
+    }
 
     const WorldPose eye = camera->gameObject().worldPose(); // the shake moves this
     const float ppu = camera->pixelsPerUnit(height);
@@ -63,20 +74,32 @@ void paintWorld(World& world, SDL_Renderer* renderer, SpriteCache& sprites, int 
                                                             static_cast<int>(std::lround(h)), angle, flipX, flipY, tint);
             if (baked.texture) {
                 const Color look = baked.tinted ? Color{} : s->color;
-                applyColour(baked.texture, look, !(baked.opaque && look.a >= 1));
+                const bool straight = baked.opaque && look.a >= 1;
+                applyColour(baked.texture, look, !straight);
                 const SDL_Rect dst{static_cast<int>(std::lround(centre.x - baked.fullWidth * 0.5f)) + baked.part.x,
                                    static_cast<int>(std::lround(centre.y - baked.fullHeight * 0.5f)) + baked.part.y,
                                    baked.part.w, baked.part.h};
+                clearUnlessCovered(straight, dst);
                 SDL_RenderCopy(renderer, baked.texture, nullptr, &dst);
                 continue;
             }
         }
 
-        const SpriteCache::Raster raster = sprites.texture(s->sprite, w, h, true);
+        // Each edge at its nearest whole pixel: strips laid edge to edge share that pixel edge, so
+        // they meet without a seam or an overlap. The raster is asked for at that box, so a strip a
+        // pixel wider than its neighbour still copies unscaled once its size holds.
+        const int x0 = static_cast<int>(std::lround(centre.x - w * 0.5f));
+        const int x1 = static_cast<int>(std::lround(centre.x + w * 0.5f));
+        const int y0 = static_cast<int>(std::lround(centre.y - h * 0.5f));
+        const int y1 = static_cast<int>(std::lround(centre.y + h * 0.5f));
+        if (unturned && (x1 <= x0 || y1 <= y0)) continue;
+        const SpriteCache::Raster raster = unturned ? sprites.texture(s->sprite, w, h, true, x1 - x0, y1 - y0)
+                                                    : sprites.texture(s->sprite, w, h, true);
         SDL_Texture* tex = raster.texture;
         if (!tex) continue;
         // Opaque, unturned art at full alpha needs no blending: the full-screen backgrounds copy straight.
-        applyColour(tex, s->color, !(raster.opaque && s->color.a >= 1 && unturned));
+        const bool straight = raster.opaque && s->color.a >= 1 && unturned;
+        applyColour(tex, s->color, !straight);
         int flip = SDL_FLIP_NONE;
         if (flipX) flip |= SDL_FLIP_HORIZONTAL;
         if (flipY) flip |= SDL_FLIP_VERTICAL;
@@ -85,20 +108,15 @@ void paintWorld(World& world, SDL_Renderer* renderer, SpriteCache& sprites, int 
         const float px = flipX ? raster.fullWidth - part.x - part.w : part.x;
         const float py = flipY ? raster.fullHeight - part.y - part.h : part.y;
         if (unturned) {
-            // Each edge at its nearest whole pixel: strips laid edge to edge share that pixel edge, so
-            // they meet without a seam or an overlap, and same-size art copies unscaled.
-            const int x0 = static_cast<int>(std::lround(centre.x - w * 0.5f));
-            const int x1 = static_cast<int>(std::lround(centre.x + w * 0.5f));
-            const int y0 = static_cast<int>(std::lround(centre.y - h * 0.5f));
-            const int y1 = static_cast<int>(std::lround(centre.y + h * 0.5f));
-            if (x1 <= x0 || y1 <= y0) continue;
             const float sx = static_cast<float>(x1 - x0) / raster.fullWidth;
             const float sy = static_cast<float>(y1 - y0) / raster.fullHeight;
             if (sx == 1 && sy == 1) { // the usual case once a size holds: a plain copy
                 const SDL_Rect dst{x0 + static_cast<int>(px), y0 + static_cast<int>(py), part.w, part.h};
+                clearUnlessCovered(straight, dst);
                 SDL_RenderCopyEx(renderer, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
             } else {
                 const SDL_FRect dst{x0 + px * sx, y0 + py * sy, part.w * sx, part.h * sy};
+                clearUnlessCovered(false, nothing); // a stretched copy's filtered edges may not cover
                 SDL_RenderCopyExF(renderer, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
             }
             continue;
@@ -107,8 +125,10 @@ void paintWorld(World& world, SDL_Renderer* renderer, SpriteCache& sprites, int 
         const float sx = w / raster.fullWidth, sy = h / raster.fullHeight;
         const SDL_FRect dst{centre.x - w * 0.5f + px * sx, centre.y - h * 0.5f + py * sy, part.w * sx, part.h * sy};
         const SDL_FPoint pivot{centre.x - dst.x, centre.y - dst.y};
+        clearUnlessCovered(false, nothing);
         SDL_RenderCopyExF(renderer, tex, nullptr, &dst, angle, &pivot, static_cast<SDL_RendererFlip>(flip));
     }
+    clearUnlessCovered(false, nothing); // nothing was drawn
 }
 
 } // namespace engine
