@@ -17,6 +17,8 @@ struct RootCase {
     float w, h;      // the natural size; 0 when it cannot be told without a raster
 };
 
+void PrintTo(const RootCase& c, std::ostream* os) { *os << c.name; }
+
 class SvgRootRead : public ::testing::TestWithParam<RootCase> {};
 
 } // namespace

@@ -174,6 +174,8 @@ struct TurnCase {
     bool mirrored;
 };
 
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+
 class BakedTurn : public RenderWorld, public ::testing::WithParamInterface<TurnCase> {};
 
 } // namespace
