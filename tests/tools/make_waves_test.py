@@ -20,9 +20,9 @@ ASSETS = os.path.join(REPO, "assets")
 
 def load_tool():
     """A fresh copy of the module, so one case's changes never reach another."""
-    spec = importlib.util.spec_from_file_location("make_waves_under_test", SCRIPT)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("make_waves_under_test", SCRIPT)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
