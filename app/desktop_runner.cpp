@@ -70,13 +70,6 @@ void skipUnreachableWayland() {
     if (!others.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
 }
 
-// The display's refresh rate in Hz; 0 when it does not say.
-int refreshRateOf(SDL_Window* window) {
-    SDL_DisplayMode mode{};
-    const int display = SDL_GetWindowDisplayIndex(window);
-    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
-    return std::max(mode.refresh_rate, 0);
-}
 
 // Taken while the program's statics are set up, before main(): the start-up
 // time the first frame's log line counts from.
@@ -122,7 +115,7 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
     engine::GameWindow window(world, {build.windowWidth, build.windowHeight, build.windowTitle}, defaultFontsDir());
     engine::SdlInputMapper input(world.ui().input());
     input.setViewport(viewportOf(window));
-    int refresh = refreshRateOf(window.sdlWindow());
+    int refresh = window.refreshRate();
 
     DesktopStats stats;
     const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -142,7 +135,7 @@ DesktopStats runDesktop(engine::World& world, const DesktopRun& run) {
             case engine::PlatformAction::Screenshot: screenshotWanted = true; break; // of the frame drawn next
             case engine::PlatformAction::Resized:
                 input.setViewport(viewportOf(window)); // before the events that follow it in the queue
-                refresh = refreshRateOf(window.sdlWindow());
+                refresh = window.refreshRate();
                 break;
             }
         }

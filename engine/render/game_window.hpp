@@ -43,7 +43,7 @@ public:
     bool saveScreenshot(const std::filesystem::path& file, std::string& error);
 
     SDL_Window* sdlWindow() const { return window_.get(); }
-    // The display's refresh rate, 60 when it does not say.
+    // The display's refresh rate in Hz, 0 when it does not say.
     int refreshRate() const;
     // Seconds the last present() spent drawing, before it waited to show the picture.
     double lastDrawSeconds() const { return lastDrawSeconds_; }
