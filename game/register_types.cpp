@@ -8,7 +8,10 @@
 #include "game/arsenal/spawn_markers.hpp"
 #include "game/boss/boss_health.hpp"
 #include "game/enemies/enemy_health.hpp"
+#include "game/enemies/pirates.hpp"
+#include "game/enemies/puffers.hpp"
 #include "game/enemies/rammers_and_mines.hpp"
+#include "game/enemies/sharks.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/run/continue_offer.hpp"
 #include "game/run/fades.hpp"
@@ -62,6 +65,21 @@ void registerTypes(engine::TypeRegistry& types) {
     types.add<Gren>();
     types.add<Fugu_Move>();
     types.add<Trigger_speed>();
+    types.add<EnemyFugu>();
+    types.add<HoTtriggeer>();
+    types.add<FuguBullet>();
+    types.add<Fugu_Up_down>();
+    types.add<Speed_Pirate>();
+    types.add<Pirate_Move>();
+    types.add<TriggerAttack>();
+    types.add<Pirate_Boom>();
+    types.add<PirateShoot>();
+    types.add<TriggerShootPorat>();
+    types.add<Hammerhead_speed>();
+    types.add<Hammerhead_Up_down>();
+    types.add<Trigger_Hammerhead_shark>();
+    types.add<Shoot_Whale_Shark>();
+    types.add<Trigger_Shoot_whale_shark>();
     // boss
     types.add<Boss_Enemy>();
     types.add<HealthBarBeheviar>();

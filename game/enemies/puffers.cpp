@@ -1,0 +1,64 @@
+#include "game/enemies/puffers.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/world.hpp"
+#include "game/core/cues.hpp"
+#include "game/enemies/contact_strike.hpp"
+#include "game/run/player.hpp"
+
+#include <string>
+
+namespace game {
+
+// --- EnemyFugu ---------------------------------------------------------------
+
+void EnemyFugu::onStart() { anim.reset(gameObject().getComponent<engine::Animator>()); }
+
+void EnemyFugu::onContactBegin(engine::Collider& other) { shootOnContact(other, anim, kShot); }
+
+void EnemyFugu::Shoot() { shoot(world(), kShot, bullet.get(), FirePoint.get()); }
+
+// --- FuguBullet --------------------------------------------------------------
+
+namespace {
+
+// The hit effect lands on the submarine, the burst where the projectile is.
+constexpr StrikeStep kProjectileHit[] = {StrikeStep::HitEffect, StrikeStep::HitCue, StrikeStep::Shake,
+                                         StrikeStep::Effect,    StrikeStep::OwnCue, StrikeStep::Damage,
+                                         StrikeStep::Remove};
+
+} // namespace
+
+void FuguBullet::onStart() {
+    player.reset(world().findObjectOfType<Player>());
+    camAnim = findCameraAnimator(world());
+}
+
+void FuguBullet::onContactBegin(engine::Collider& other) {
+    static const std::string burstCue = cue::BulDead;
+    Player* p = player.get();
+    strikeOnContact(*this, other, kProjectileHit,
+                    {.player = p, .cue = burstCue, .effect = effectBoom, .damage = damage, .camAnim = camAnim,
+                     .hitVariants = &StarVariants, .hitAt = p ? &p->gameObject() : nullptr});
+}
+
+// --- Fugu_Up_down ------------------------------------------------------------
+
+void Fugu_Up_down::onLoad() { player.reset(world().findObjectOfType<Player>()); }
+
+void Fugu_Up_down::onStart() { camAnim = findCameraAnimator(world()); }
+
+void Fugu_Up_down::onContactBegin(engine::Collider& other) {
+    strikeOnContact(*this, other, kOwnCueFirst,
+                    {.player = player.get(), .cue = Namerr, .effect = effectDeadFugu, .damage = damage,
+                     .camAnim = camAnim, .effectAt = DeadPoint.get()});
+}
+
+void Fugu_Up_down::MoveEffect() {
+    const engine::GameObject* at = DeadPoint.get();
+    if (at)
+        if (engine::GameObject* t = randomMember(world(), MoveEffectt)) world().spawn(*t, *at);
+    playCue(world(), cue::Move);
+}
+
+} // namespace game
