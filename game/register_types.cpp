@@ -3,8 +3,11 @@
 #include "engine/core/type_registry.hpp"
 #include "game/arsenal/bullet.hpp"
 #include "game/arsenal/destroy_all.hpp"
+#include "game/arsenal/game_ui.hpp"
 #include "game/arsenal/gun.hpp"
 #include "game/arsenal/magazine_indicator.hpp"
+#include "game/arsenal/protect.hpp"
+#include "game/arsenal/protect_skill.hpp"
 #include "game/arsenal/spawn_markers.hpp"
 #include "game/boss/boss_health.hpp"
 #include "game/enemies/enemy_health.hpp"
@@ -58,6 +61,9 @@ void registerTypes(engine::TypeRegistry& types) {
     types.add<Bullet>();
     types.add<DestroyAll>();
     types.add<SwitchImage>();
+    types.add<Protect_Skill>();
+    types.add<GameUi>();
+    types.add<Protect>();
     // enemies
     types.add<Enemy>();
     types.add<Health>();
