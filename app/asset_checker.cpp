@@ -16,6 +16,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/toggle.hpp"
+#include "game/arsenal/game_ui.hpp"
 
 #include <fmt/format.h>
 
@@ -63,6 +64,7 @@ public:
                 if (!world_.audio().clip(s->clip)) fault(fmt::format("{}: '{}' AudioSource clip '{}' does not load", where, o.path(), s->clip));
             if (auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()); s && !s->sprite.empty()) checkSprite(where, o, s->sprite);
             if (auto* i = dynamic_cast<const engine::Image*>(c.get()); i && !i->sprite.empty()) checkSprite(where, o, i->sprite);
+            if (auto* m = dynamic_cast<const game::GameUi*>(c.get())) checkMeter(where, o, *m);
         }
         for (const auto& ch : o.children()) checkTree(where, *ch);
     }
@@ -79,6 +81,20 @@ public:
         }
         if (!known->second)
             fault(fmt::format("{}: '{}' sprite '{}' is not an SVG that can be drawn", where, o.path(), sprite));
+    }
+
+    // A charge meter whose interval reaches minTime before the meter is empty
+    // stops for good, and the skill it recharges never comes back.
+    void checkMeter(const std::string& where, const engine::GameObject& o, const game::GameUi& m) {
+        if (!game::GameUi::empties(m.startTimeBtwSpawn, m.decreaseTime, m.minTime))
+            fault(fmt::format("{}: '{}' GameUi startTimeBtwSpawn {}: the first countdown stops before the meter is "
+                              "empty (startTimeBtwSpawn - 100 x decreaseTime {} must stay above minTime {})",
+                              where, o.path(), m.startTimeBtwSpawn, m.decreaseTime, m.minTime));
+        if (!game::GameUi::empties(game::GameUi::kResetInterval, m.decreaseTime, m.minTime))
+            fault(fmt::format("{}: '{}' GameUi decreaseTime {}, minTime {}: every countdown after the first starts at "
+                              "{} and stops before the meter is empty ({} - 100 x decreaseTime must stay above minTime)",
+                              where, o.path(), m.decreaseTime, m.minTime, game::GameUi::kResetInterval,
+                              game::GameUi::kResetInterval));
     }
 
     void checkAnimator(const std::string& where, const engine::GameObject& o, const engine::Animator& a) {

@@ -1,7 +1,7 @@
 #pragma once
 // Loads every scene of the build order and every template, and checks that
 // every template, object path, component and method named by a button or an
-// animation event exists.
+// animation event exists, and that every charge meter can run empty.
 #include <iosfwd>
 
 namespace engine {

@@ -16,6 +16,15 @@ std::string GameUi::label(float progress) {
     return fmt::format("{}", std::floor(progress * 50.0f));
 }
 
+bool GameUi::empties(float start, float decrease, float min) {
+    float interval = start;
+    for (float level = 1; level > 0; level = level - kStep) {
+        if (!(interval > min)) return false; // NaN stops it too
+        interval = interval - decrease;
+    }
+    return true;
+}
+
 void GameUi::onStart() {
     progress = 1;
     prote.reset(skill ? skill->getComponent<Protect_Skill>() : nullptr);

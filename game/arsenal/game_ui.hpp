@@ -59,6 +59,11 @@ public:
 
     // The number the meter shows for a level: the level's fiftieths, rounded down.
     static std::string label(float progress);
+    // Whether a countdown that starts at this interval reaches empty: the interval
+    // must still be above minTime at each of the steps it takes, or the meter stops
+    // part-way for good and the skill never comes back. Worked out in the meter's own
+    // single-precision steps, so it is roughly start - 100 x decreaseTime > minTime.
+    static bool empties(float start, float decreaseTime, float minTime);
 
 private:
     float timeBtwSpawn = 0; // seconds left until the next step
