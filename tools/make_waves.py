@@ -25,6 +25,7 @@ after editing a layout:
     python3 tools/make_waves.py --check  # only check and print the pacing
     python3 tools/make_waves.py --assets DIR   # work on another assets folder
 """
+import heapq
 import json
 import os
 import sys
@@ -46,7 +47,8 @@ use_assets(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "asset
 LANES = [3.0, 1.5, 0.0, -1.5, -3.0]  # the column string's characters, top first
 LANE_STEP_TIME = 1.5 / 18.0          # Player.speed 18, Yincerement 1.5
 REACTION = 0.2                       # seconds a press needs on top of the step itself
-PASS_LENGTH = 2.1                    # submarine collider (1.3) plus a hazard (0.8): x overlap span
+SUBMARINE_LENGTH = 1.3               # the submarine's collider along the lanes
+SLOWEST_SCROLL = 7.0                 # the slow preset: a charge gains the most against it
 
 # Level director values (kept equal to the Spawner in Game.json).
 DIRECTOR = dict(startTimeBtwSpawn=3.0, decreaseTime=0.1, minTime=1.3, minMetalTime=2.0, minFinalTime=0.65)
@@ -57,20 +59,75 @@ DIRECTOR = dict(startTimeBtwSpawn=3.0, decreaseTime=0.1, minTime=1.3, minMetalTi
 #   component  the spawn-point behaviour on that child, and the field that
 #   field      holds the template it spawns
 #   template   that template (a path under templates/); None: the list's mine pool
-#   scroll     hazards only: the mover it scrolls with (hazards of one scroll
-#              keep their spacing; different ones slide against each other);
-#              None marks a pickup, which blocks no lane
+#   scroll     hazards only: the mover it scrolls with (its director slot, so
+#              hazards of one scroll keep their spacing; different ones slide
+#              against each other); None marks a pickup, which blocks no lane
+# and, for hazards, what makes one more than a point in its lane (all optional):
+#   length     its body along the lane (default 0.8)
+#   reach      how far in front of its body it hurts: a bite's lunge
+#   shot       a shooter: `area` is how far in front its shooting area reaches
+#              (its lane is unsafe over all of it, since entering it fires), and
+#              `speed` how fast its shot flies, which must outrun the scroll, or
+#              shots would linger in the lane after the shooter
+#   charge     a charger: while the submarine is within `area` in front of it,
+#              it swims `boost` faster, so it arrives early by up to
+#              area * boost / (scroll + boost)
+#   lanes      the lanes it takes, as steps below its own (0: its own lane); a
+#              lane hopper dips to the lane below and comes back, so (0, 1), and
+#              may not be placed where that lane would be off the field
+BITE = 1.5
+SHOOTING = dict(area=8.5, speed=13.0)       # the puffer's spine and the pirate's shell
+WHALE_SHOOTING = dict(area=8.5, speed=12.0)  # its slowest shot, the orb
+CHARGE = dict(area=5.1, boost=5.0)
 CELLS = {
     # a mine from the list's own pool, and the first stage's mine
     "M": dict(kind="Mine", component="Point", field="gear", template=None, scroll="metal"),
     "0": dict(kind="Mine", component="Point", field="gear", template="hazards/mine_00", scroll="gren"),
     "F": dict(kind="FastFish", component="Point", field="gear", template="hazards/fast_fish", scroll="fish5"),
     "P": dict(kind="Puffer", component="Point", field="gear", template="hazards/drifting_puffer", scroll="fish1"),
+    "U": dict(kind="UpDownPuffer", component="Point", field="gear", template="hazards/updown_puffer", scroll="fish"),
+    "G": dict(kind="ShootingPuffer", component="Point", field="gear", template="hazards/shooting_puffer",
+              scroll="fish2", shot=SHOOTING),
+    "B": dict(kind="BitingFish", component="Point", field="gear", template="hazards/biting_fish", scroll="fish3",
+              reach=BITE),
+    "A": dict(kind="Angler", component="Point", field="gear", template="hazards/angler", scroll="fish4",
+              reach=BITE),
+    "J": dict(kind="HopperPirate", component="Point", field="gear", template="hazards/pirate_hopper",
+              scroll="pirat1", length=1.4, charge=CHARGE, lanes=(0, 1)),
+    "R": dict(kind="GunnerPirate", component="Point", field="gear", template="hazards/pirate_gunner",
+              scroll="pirat2", length=1.5, shot=SHOOTING),
+    "S": dict(kind="Shark", component="Point", field="gear", template="hazards/shark", scroll="shark1",
+              length=2.0, reach=BITE),
+    "T": dict(kind="Hammerhead", component="Point", field="gear", template="hazards/hammerhead", scroll="shark2",
+              length=1.8, charge=CHARGE, lanes=(0, 1)),
+    "W": dict(kind="WhaleShark", component="Point", field="gear", template="hazards/whale_shark", scroll="shark3",
+              length=2.4, shot=WHALE_SHOOTING),
     "c": dict(kind="Coin", component="Point", field="gear", template="pickups/coin", scroll=None),
     "a": dict(kind="Ammo", component="PointBullet", field="BulletAmmo", template="pickups/ammo", scroll=None),
     "h": dict(kind="Kit", component="Point", field="gear", template="pickups/repair_kit", scroll=None),
 }
 MINE_POOL = [f"hazards/mine_{i:02d}" for i in range(1, 17)]  # the "M" mines, taken in turn per list
+
+# The director's template slots (its field, the mover field it resolves from
+# it, that mover's type on the template's root, the template). The tool writes
+# them, so the Spawner has one writer; a hazard's `scroll` names its slot's mover.
+SLOTS = ([("chil", "gren", "Gren", "hazards/mine_00")] +
+         [(f"chil{i}", f"gren{i}", "Gren", f"hazards/mine_{i:02d}") for i in range(1, 17)] + [
+    ("bullet", "bulletscript", "BulletScript", "pickups/ammo"),
+    ("fugu", "fish", "Fugu_Up_down", "hazards/updown_puffer"),
+    ("fugu1", "fish1", "Fugu_Move", "hazards/drifting_puffer"),
+    ("fugu2", "fish2", "EnemyFugu", "hazards/shooting_puffer"),
+    ("kus", "fish3", "Fish_kus", "hazards/biting_fish"),
+    ("udilshik", "fish4", "Angler_skript", "hazards/angler"),
+    ("fastfish", "fish5", "Fish_speed", "hazards/fast_fish"),
+    ("enemy1", "pirat1", "Speed_Pirate", "hazards/pirate_hopper"),
+    ("enemy2", "pirat2", "PirateShoot", "hazards/pirate_gunner"),
+    ("fishenemy1", "shark1", "Shark_Defold", "hazards/shark"),
+    ("fishenemy2", "shark2", "Hammerhead_speed", "hazards/hammerhead"),
+    ("fishenemy3", "shark3", "Shoot_Whale_Shark", "hazards/whale_shark"),
+    ("hp", "healthhp", "Health_skript", "pickups/repair_kit"),
+    ("coin", "money", "Money_Skript", "pickups/coin"),
+])
 
 
 def is_hazard(ch):
@@ -81,12 +138,26 @@ def is_pickup(ch):
     return ch in CELLS and CELLS[ch]["scroll"] is None
 
 
+def ahead_of(cell):
+    """How far in front of its body a hazard can hurt, world units."""
+    ahead = cell.get("reach", 0.0)
+    if "shot" in cell:
+        ahead = max(ahead, cell["shot"]["area"])
+    if "charge" in cell:
+        c = cell["charge"]
+        ahead = max(ahead, c["area"] * c["boost"] / (SLOWEST_SCROLL + c["boost"]))
+    return ahead
+
+
 # ---------------------------------------------------------------------------
 # The lists. `interval` is the shortest time between two waves in the stages
 # that use the list and `speed` the fastest scroll there (both follow from the
-# stage presets and the director values above); in lists whose waves scroll at
-# different speeds, a wave may also arrive up to `skew` seconds sooner after
-# the one before it than the interval says (a slow fish, then fast mines).
+# stage presets and the director values above), `slowest` the slowest where
+# the stage slows its hazards down (slow waves come closer together); in lists
+# whose waves scroll at different speeds, a wave may also arrive up to `skew`
+# seconds sooner after the one before it than the interval says (a slow fish,
+# then fast mines). `together` names scrolls that the stage keeps at one speed,
+# so waves mixing them are checked as one speed.
 
 LISTS = {}
 
@@ -123,35 +194,37 @@ LISTS["MetalVariants"] = dict(dir="metal", interval=1.2, speed=10.7, late=(1.2, 
     "twin_gap": [(0, "M.MM."), (0.5, ".h..."), (5.5, ".MM.M"), (6.5, "c....")],
 })
 
-# Third stage (401-600): puffers drift in walls and diagonals.
-LISTS["FuguVariants"] = dict(dir="fugu", interval=1.2, speed=8.8, waves={
-    "duo": [(0, ".P.P."), (0.5, "..c.."), (1.5, "..c..")],
-    "trio": [(0, "P.P.P"), (0.5, ".a.c.")],
-    "wall_gap_low": [(0, "PPP.P"), (1, "...c."), (2, "...c.")],
-    "wall_gap_high": [(0, "P.PPP"), (1, ".c..."), (2, ".c...")],
-    "diagonal": [(0, "P...."), (1.5, ".P..."), (3, "..P.."), (3.5, "....c")],
-    "staggered": [(0, "..PP."), (3, "PP..."), (3.5, "....c")],
-    "cage": [(0, ".P.P."), (3, ".P.P."), (1.5, "..h..")],
+# Third stage (401-600): puffers. The stage speeds all three kinds up
+# together, so they keep their spacing; the shooting ones hold a lane each.
+LISTS["FuguVariants"] = dict(dir="fugu", interval=1.2, speed=8.8, together=[{"fish", "fish1", "fish2"}], waves={
+    "bobbing_pair": [(0, ".U.U."), (0.5, "..c.."), (1.5, "..c..")],
+    "gunner_high": [(0, "G...."), (1, "..U.."), (1.5, "...c."), (2.5, "...c.")],
+    "gunner_low": [(0, "....G"), (1, ".U..."), (1.5, "..a..")],
+    "bob_wall": [(0, "UU.UU"), (1, "..c.."), (2, "..c..")],
+    "crossfire": [(0, "G...G"), (2, ".U.U."), (2.5, "..c..")],
+    "drift_and_shoot": [(0, "P...P"), (0.5, ".a..."), (5, "..G..")],
+    "cage": [(0, ".U.P."), (3, ".P.U."), (1.5, "..h..")],
 })
 
-# Fifth stage (601-800). Its own creatures come later; until then fast fish,
-# puffers and mines share the waves, always leaving one lane clear.
+# Fifth stage (601-800): biting fish, whose lunge reaches ahead of them; a
+# few fast fish mixed in, always leaving one lane clear.
 LISTS["KusVariedls"] = dict(dir="kus", interval=2.0, speed=10.7, skew=0.7, waves={
-    "fish_corridor": [(0, "FF.FF"), (1, "..c.."), (2, "..c..")],
-    "fish_and_puffers": [(0, "F...F"), (3, ".P.P."), (3.5, "..a..")],
-    "mines_and_fish": [(0, "..000"), (3, "F...."), (3.5, ".c...")],
-    "puffers_and_fish": [(0, "PPP.."), (2, "....F"), (2.5, "...c.")],
-    "low_school": [(0, "..FFF"), (4, "F...."), (4.5, ".c...")],
-    "crossfire": [(0, "0F.F0"), (1, "..h..")],
+    "biter_pair": [(0, ".B.B."), (0.5, "..c.."), (1.5, "..c..")],
+    "biter_wall_low": [(0, "BBB.B"), (1, "...c."), (2, "...c.")],
+    "biter_wall_high": [(0, "B.BBB"), (1, ".c..."), (2, ".a...")],
+    "biter_stairs": [(0, "B...."), (2, ".B..."), (4, "..B.."), (4.5, "....c")],
+    "biter_school": [(0, "..BBB"), (7, "BB..."), (7.5, "....c")],
+    "biters_and_fish": [(0, "B...B"), (3, ".F.F."), (3.5, "..h..")],
 })
 
-# Seventh stage (1001-1200), in the dark: plain shapes that read at a glance.
+# Seventh stage (1001-1200), in the dark: anglers in plain shapes that read
+# at a glance by their lures, and a few mines.
 LISTS["anglerVaredls"] = dict(dir="angler", interval=2.0, speed=10.7, skew=0.7, waves={
-    "mine_trio": [(0, "M.M.M"), (0.5, ".c.c.")],
-    "puffer_trio": [(0, ".PPP."), (0.5, "a...c")],
-    "fish_low": [(0, "..F.F"), (2, "F...."), (2.5, ".c...")],
-    "mines_and_puffer": [(0, "MM..P"), (0.5, "..c..")],
-    "mine_gate": [(0, "MM.MM"), (1, "..c.."), (5.5, "M.M.M")],
+    "angler_trio": [(0, "A.A.A"), (0.5, ".c.c.")],
+    "angler_gate": [(0, "AA.AA"), (1, "..c.."), (2, "..a..")],
+    "angler_low": [(0, "..A.A"), (2, "A...."), (2.5, ".c...")],
+    "angler_step": [(0, "AAA.."), (7, "...AA"), (7.5, "c....")],
+    "anglers_and_mines": [(0, "M...M"), (3, ".A.A."), (3.5, "..h..")],
 })
 
 # Eighth stage (1201-1400): schools of fast fish, one column each; the lane
@@ -165,23 +238,28 @@ LISTS["FishSpeedVaredls"] = dict(dir="fishspeed", interval=1.2, speed=7.8, waves
     "arrow": [(0, "..F.."), (2, ".F.F."), (2.5, "c...h")],
 })
 
-# Ninth stage (1401-1600). Pirates come later: mines and puffers in tight gates.
-LISTS["PiratEnemyVaredls"] = dict(dir="pirate", interval=2.0, speed=10.7, skew=0.7, waves={
-    "gate_high": [(0, ".MMMM"), (4, ".M.MM"), (4.5, "c...."), (5.5, "c....")],
-    "gate_low": [(0, "MMMM."), (4, "MM.M."), (4.5, "....c"), (5.5, "....c")],
-    "puffer_gate": [(0, "PP.PP"), (3, ".P.P."), (3.5, "..a..")],
-    "mixed_wall": [(0, "MM.PP"), (3, "F...."), (3.5, "..c..")],
-    "fish_screen": [(0, "F.F.F"), (3, ".M..."), (3.5, "...c.")],
+# Ninth stage (1401-1600): pirates. Hoppers dip a lane and come back, gunners
+# hold their lane under fire from far ahead; both scroll as one in this stage.
+LISTS["PiratEnemyVaredls"] = dict(dir="pirate", interval=2.0, speed=7.0, slowest=6.0,
+                                  together=[{"pirat1", "pirat2"}], waves={
+    "hopper_pair": [(0, "J..J."), (0.5, "..c..")],
+    "gunner_pair": [(0, "R...R"), (0.5, "..c.."), (1.5, "..c..")],
+    "gunner_high": [(0, ".R..."), (1, "...J."), (1.5, "c...."), (2.5, "c....")],
+    "boarding": [(0, "..J.."), (4, "R...."), (4.5, "....a")],
+    "hopper_screen": [(0, ".J..."), (0.5, "....c"), (6, "J...."), (6.5, "...c.")],
+    "gunner_and_hopper": [(0, "...JR"), (4, ".c..."), (5, ".h...")],
 })
 
-# Tenth stage (1601-1800). Sharks come later: short columns of fish and
-# puffers (close in speed, so a quick pace stays fair), no mines.
-LISTS["SharkVaredls"] = dict(dir="shark", interval=1.2, speed=8.9, skew=0.3, waves={
-    "fish_pair": [(0, ".F.F."), (0.5, "..c..")],
-    "puffer_block": [(0, "PPP.."), (0.5, "....a")],
-    "fish_block": [(0, "..FFF"), (0.5, "c....")],
-    "fish_and_puffer": [(0, "F.P.."), (0.5, "...h.")],
-    "outer_fish": [(0, "F.P.F"), (0.5, ".c.c.")],
+# Tenth stage (1601-1800): sharks, at the stage's quickest pace, so short
+# waves; the three kinds speed up together. Hammerheads dip a lane, the
+# whale shark fires down its own.
+LISTS["SharkVaredls"] = dict(dir="shark", interval=1.2, speed=7.9, slowest=7.0,
+                             together=[{"shark1", "shark2", "shark3"}], waves={
+    "shark_pair": [(0, ".S.S."), (0.5, "..c..")],
+    "hammer_high": [(0, "T...."), (0.5, "...c.")],
+    "whale_mid": [(0, "..W.."), (0.5, "c...a")],
+    "shark_and_hammer": [(0, "S..T."), (0.5, ".c...")],
+    "whale_low": [(0, "....W"), (0.5, ".S..."), (1, "..h..")],
 })
 
 # The boss fight (2001-2430): supplies, a few mines that keep the player moving.
@@ -192,82 +270,158 @@ LISTS["VaredlsNingth"] = dict(dir="boss", interval=3.0, speed=10.7, skew=0.7, wa
     "ammo_gap": [(0, "MM.MM"), (0.5, "..a..")],
 })
 
-# After the boss (>2430): everything speeds up together; two lanes always free.
-LISTS["FinalVaribls"] = dict(dir="final", interval=0.6, speed=11.8, waves={
+# After the boss (>2430): everything but the mine pool is reset to one speed
+# and sped up together; two lanes always free.
+LISTS["FinalVaribls"] = dict(dir="final", interval=0.6, speed=11.8, together=[
+    {"gren", "fish", "fish1", "fish2", "fish3", "fish4", "fish5", "pirat1", "pirat2", "shark1", "shark2", "shark3"}],
+    waves={
     "mines_high": [(0, "00..."), (0.5, "...c.")],
     "mines_low": [(0, "...00"), (0.5, ".c...")],
     "fish_mid": [(0, ".F.F."), (0.5, "..a..")],
     "puffers_outer": [(0, "P...P"), (0.5, "..c..")],
     "mixed_pair": [(0, "0.P.."), (0.5, "...h.")],
     "fish_mine": [(0, "..F.0"), (0.5, "c....")],
+    "biters_high": [(0, "BA..."), (0.5, "...c.")],
+    "sharks_outer": [(0, "S...S"), (0.5, "..c..")],
+    "gunner_low": [(0, "....R"), (0.5, ".c...")],
+    "hopper_top": [(0, "J...."), (0.5, "...a.")],
+    "whale_top": [(0, "W...."), (0.5, "..c..")],
+    "bob_and_hammer": [(0, "...T."), (0.5, "U....")],
 })
 
 
 # ---------------------------------------------------------------------------
 def hazard_columns(wave):
-    cols = {}
+    """Each hazard of the wave as (dx, the lanes it takes, its cell), and the
+    placements that would take a lane off the field."""
+    out, problems = [], []
     for dx, col in wave:
         assert len(col) == 5, f"column {col!r} has not five lanes"
         for lane, ch in enumerate(col):
             assert ch in CELLS or ch == ".", f"unknown character {ch!r} (not in CELLS)"
-            if is_hazard(ch):
-                cols.setdefault(dx, set()).add(lane)
-    return [(dx, cols[dx]) for dx in sorted(cols)]
+            if not is_hazard(ch):
+                continue
+            cell = CELLS[ch]
+            taken = {lane + step for step in cell.get("lanes", (0,))}
+            if any(l < 0 or l >= len(LANES) for l in taken):
+                problems.append(f"the {cell['kind']} at dx {dx} would leave the lanes (it takes {len(taken)})")
+            out.append((dx, {l for l in taken if 0 <= l < len(LANES)}, cell))
+    return out, problems
 
 
-def kinds(wave):
-    return {CELLS[ch]["scroll"] for _, col in wave for ch in col if is_hazard(ch)}
+def blocks_of(wave, shift=0.0):
+    """Where each hazard makes its lanes unsafe, as (lanes, from, to, dx) in
+    world units of scroll: from the front of its reach to its tail, widened by
+    the submarine's own length."""
+    out = []
+    for dx, lanes, cell in hazard_columns(wave)[0]:
+        half = (SUBMARINE_LENGTH + cell.get("length", 0.8)) / 2
+        out.append((lanes, dx + shift - ahead_of(cell) - half, dx + shift + half, dx + shift))
+    return out
+
+
+def speed_group(scroll, together):
+    for group in together:
+        if scroll in group:
+            return frozenset(group)
+    return scroll
+
+
+def kinds(wave, together=()):
+    """The scroll speeds a wave mixes (scrolls that the stage moves as one count once)."""
+    return {speed_group(CELLS[ch]["scroll"], together) for _, col in wave for ch in col if is_hazard(ch)}
 
 
 def step_time(shift):
     return REACTION + LANE_STEP_TIME * shift
 
 
-def way_through(cols, speed):
-    """True when the submarine can fly through these columns (dx, blocked lanes),
-    all scrolling at one speed. A step from lane a (at column i) to lane b (at
-    column j) fits in the time between column i passing and column j arriving,
-    provided every column in between leaves the lanes from a to b free."""
-    if not cols:
+def _free(intervals):
+    """The stretches between the given (from, to) intervals, from -inf to inf."""
+    out, at = [], float("-inf")
+    for lo, hi in sorted(intervals):
+        if lo > at:
+            out.append((at, lo))
+        at = max(at, hi)
+    out.append((at, float("inf")))
+    return out
+
+
+def way_through(blocks, speed):
+    """True when the submarine can fly through these blocks, all scrolling at
+    one speed. It waits in a lane while that lane is free, and steps from lane
+    a to lane b when every lane from a to b stays free for the whole step (the
+    press and the glide); the search keeps, for each free stretch of each lane,
+    the soonest moment the submarine can be in it. Without a way through, it
+    gives the dx of the hazard that closes the last stretch reached."""
+    if not blocks:
         return True, None
-    reach = [set() for _ in cols]
-    reach[0] = {l for l in range(5) if l not in cols[0][1]}
-    for j in range(1, len(cols)):
-        dx_j, lanes_j = cols[j]
-        for i in range(j):
-            dx_i, _ = cols[i]
-            window = (dx_j - dx_i - PASS_LENGTH) / speed
-            between = [lanes for _, lanes in cols[i + 1:j]]
-            for a in reach[i]:
-                for b in range(5):
-                    if b in lanes_j:
-                        continue
-                    span = set(range(min(a, b), max(a, b) + 1))
-                    if any(span & lanes for lanes in between):
-                        continue
-                    if a == b or window >= step_time(abs(a - b)):
-                        reach[j].add(b)
-        if not reach[j]:
-            return False, dx_j
-    return True, None
+    lanes = range(len(LANES))
+    free = {l: _free([(lo, hi) for ls, lo, hi, _ in blocks if l in ls]) for l in lanes}
+    span_free = {}
+    soonest = {(l, 0): float("-inf") for l in lanes}
+    heap = [(float("-inf"), l, 0) for l in lanes]
+    heapq.heapify(heap)
+    reached_to = float("-inf")
+    while heap:
+        at, a, i = heapq.heappop(heap)
+        if at > soonest[(a, i)]:
+            continue
+        lo_i, hi_i = free[a][i]
+        if hi_i == float("inf"):
+            return True, None
+        reached_to = max(reached_to, hi_i)
+        for b in lanes:
+            if b == a:
+                continue
+            span = (min(a, b), max(a, b))
+            if span not in span_free:
+                span_free[span] = _free([(lo, hi) for ls, lo, hi, _ in blocks
+                                         if any(span[0] <= l <= span[1] for l in ls)])
+            need = step_time(abs(a - b)) * speed
+            for lo_k, hi_k in span_free[span]:
+                if lo_k < lo_i or hi_k > hi_i:
+                    continue  # not within this stretch of lane a
+                start = max(at, lo_k)
+                if start + need > hi_k:
+                    continue
+                arrive = start + need
+                j = next(n for n, (lo, hi) in enumerate(free[b]) if lo <= arrive <= hi)
+                if arrive < soonest.get((b, j), float("inf")):
+                    soonest[(b, j)] = arrive
+                    heapq.heappush(heap, (arrive, b, j))
+    closing = [dx for _, lo, _, dx in blocks if lo >= reached_to - 1e-9]
+    return False, min(closing) if closing else blocks[-1][3]
 
 
-def check_wave(name, wave, speed):
+def check_wave(name, wave, speed, together=()):
     problems = []
-    cols = hazard_columns(wave)
-    for dx, lanes in cols:
-        if len(lanes) >= 5:
+    cols, placement = hazard_columns(wave)
+    problems += [f"{name}: {p}" for p in placement]
+    by_dx = {}
+    for dx, lanes, _ in cols:
+        by_dx.setdefault(dx, set()).update(lanes)
+    for dx in sorted(by_dx):
+        if len(by_dx[dx]) >= len(LANES):
             problems.append(f"{name}: a wall of five at dx {dx}")
+    for _, _, cell in cols:
+        if "shot" in cell and cell["shot"]["speed"] <= speed:
+            problems.append(f"{name}: the {cell['kind']}'s shots ({cell['shot']['speed']}) do not outrun "
+                            f"the scroll ({speed})")
+    blocks = blocks_of(wave)
     for dx, col in wave:
         for lane, ch in enumerate(col):
-            if is_pickup(ch) and any(lane in lanes and abs(hx - dx) < 1.0 for hx, lanes in cols):
-                problems.append(f"{name}: the pickup at dx {dx} sits on a hazard's lane")
-    if len(kinds(wave)) > 1:
-        blocked = set().union(set(), *(lanes for _, lanes in cols))
-        if len(blocked) >= 5:
+            if is_pickup(ch) and any(lane in lanes and lo - 1.0 < dx < hi + 1.0 - SUBMARINE_LENGTH
+                                     for lanes, lo, hi, _ in blocks):
+                problems.append(f"{name}: the pickup at dx {dx} sits in a hazard's lane or reach")
+    if problems:
+        return problems
+    if len(kinds(wave, together)) > 1:
+        blocked = set().union(set(), *(lanes for lanes, _, _, _ in blocks))
+        if len(blocked) >= len(LANES):
             problems.append(f"{name}: mixes scroll speeds but leaves no lane free over its length")
         return problems
-    ok, at = way_through(cols, speed)
+    ok, at = way_through(blocks, speed)
     if not ok:
         problems.append(f"{name}: no way through at dx {at}")
     return problems
@@ -277,18 +431,14 @@ def check_followers(lst):
     """Any wave can follow any other at the list's tightest spacing (in lists
     that mix speeds, the second may also arrive `skew` seconds early)."""
     problems = []
-    speed = lst["speed"]
-    offset = (lst["interval"] - lst.get("skew", 0.0)) * speed
     waves = lst["waves"]
-    for a, wa in waves.items():
-        for b, wb in waves.items():
-            merged = {}
-            for dx, lanes in hazard_columns(wa) + [(dx + offset, l) for dx, l in hazard_columns(wb)]:
-                merged.setdefault(round(dx, 3), set()).update(lanes)
-            cols = sorted(merged.items())
-            ok, at = way_through(cols, speed)
-            if not ok:
-                problems.append(f"{a} then {b}: no way through at dx {at:.1f}")
+    for speed in sorted({lst["speed"], lst.get("slowest", lst["speed"])}):
+        offset = (lst["interval"] - lst.get("skew", 0.0)) * speed
+        for a, wa in waves.items():
+            for b, wb in waves.items():
+                ok, at = way_through(blocks_of(wa) + blocks_of(wb, offset), speed)
+                if not ok:
+                    problems.append(f"{a} then {b}: no way through at dx {at:.1f} (at {speed})")
     return problems
 
 
@@ -439,7 +589,7 @@ def main(argv=None):
         if len(lst["waves"]) < 3:
             problems.append(f"{name}: fewer than three waves")
         for wname, wave in lst["waves"].items():
-            problems += [f"{name}/{p}" for p in check_wave(wname, wave, lst["speed"])]
+            problems += [f"{name}/{p}" for p in check_wave(wname, wave, lst["speed"], lst.get("together", ()))]
         problems += [f"{name}: {p}" for p in check_followers(lst)]
         if "late" in lst:
             late = dict(lst, interval=lst["late"][0], speed=lst["late"][1])
@@ -479,14 +629,47 @@ def main(argv=None):
         print("waves place templates that do not exist; nothing written:")
         print("\n".join(f"  templates/{m}.json" for m in missing))
         return 1
+    slot_problems = check_slots()
+    if slot_problems:
+        print("the director's slots cannot be filled; nothing written:")
+        print("\n".join("  " + p for p in slot_problems))
+        return 1
     for key, value in DIRECTOR.items():
         spawner[key] = value
+    spawner.update({slot: template for slot, _, _, template in SLOTS})
     spawner.update(lists)
     files[SCENE] = json_text(scene)
 
     changed = write_all(files, stale)
     print(f"{sum(len(v) for v in lists.values())} waves in {len(lists)} lists; {changed} files changed")
     return 0
+
+
+def check_slots():
+    """Each slot's template exists and carries, on its root, the mover the
+    director resolves from it (another kind would leave its speed untuned);
+    each hazard a wave places with a slot's scroll is that slot's template."""
+    problems = []
+    for slot, mover, kind, template in SLOTS:
+        path = os.path.join(TEMPLATES, template + ".json")
+        try:
+            with open(path, encoding="utf-8") as f:
+                root = json.load(f)
+        except OSError:
+            problems.append(f"{slot}: templates/{template}.json does not exist")
+            continue
+        except ValueError as e:
+            problems.append(f"{slot}: templates/{template}.json is not JSON ({e})")
+            continue
+        types = [c.get("type") for c in root.get("components", []) if isinstance(c, dict)]
+        if kind not in types:
+            problems.append(f"{slot}: templates/{template}.json has no {kind} on its root (the {mover} slot)")
+    by_mover = {mover: template for _, mover, _, template in SLOTS}
+    for ch, cell in CELLS.items():
+        if is_hazard(ch) and cell["scroll"] in by_mover and cell["template"] != by_mover[cell["scroll"]]:
+            problems.append(f"CELLS {ch!r}: scrolls as {cell['scroll']} but places {cell['template']}, "
+                            f"not that slot's {by_mover[cell['scroll']]}")
+    return problems
 
 
 def placed_templates(text):

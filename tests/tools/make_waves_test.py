@@ -123,16 +123,16 @@ class MakeWaves(unittest.TestCase):
         self.assert_nothing_written(before)
 
     def test_a_new_hazard_is_one_row_of_the_cell_table(self):
-        self.tool.CELLS["S"] = dict(kind="Shark", component="Point", field="gear",
-                                    template="hazards/fast_fish", scroll="shark1")
+        self.tool.CELLS["Z"] = dict(kind="Shark", component="Point", field="gear",
+                                    template="hazards/fast_fish", scroll="fish5")
         self.tool.LISTS["StarVariants"]["waves"] = dict(self.tool.LISTS["StarVariants"]["waves"],
-                                                        shark=[(0, "S...."), (1, "..c..")])
+                                                        shark=[(0, "Z...."), (1, "..c..")])
         wave = self.tool.LISTS["StarVariants"]["waves"]["shark"]
         self.assertEqual(self.tool.check_wave("shark", wave, 8.8), [])
         obj = self.tool.wave_object("StarVariants", self.tool.LISTS["StarVariants"], "shark", wave, [1])
         self.assertEqual(obj["children"][0]["name"], "Shark1")
         self.assertEqual(obj["children"][0]["components"], [{"type": "Point", "gear": "hazards/fast_fish"}])
-        self.assertEqual(self.tool.check_wave("wall", [(0, "SSSSS")], 8.8), ["wall: a wall of five at dx 0"])
+        self.assertEqual(self.tool.check_wave("wall", [(0, "ZZZZZ")], 8.8), ["wall: a wall of five at dx 0"])
         rc, out = self.run_tool()
         self.assertEqual(rc, 0, out)
         with open(os.path.join(self.assets, "templates/waves/star/shark.json")) as f:
@@ -141,15 +141,112 @@ class MakeWaves(unittest.TestCase):
             self.assertIn("waves/star/shark", f.read())
 
     def test_a_hazard_whose_template_is_missing_stops_before_writing(self):
-        self.tool.CELLS["S"] = dict(kind="Shark", component="Point", field="gear",
-                                    template="hazards/no_such_shark", scroll="shark1")
+        self.tool.CELLS["Z"] = dict(kind="Shark", component="Point", field="gear",
+                                    template="hazards/no_such_shark", scroll="shark9")
         self.tool.LISTS["StarVariants"]["waves"] = dict(self.tool.LISTS["StarVariants"]["waves"],
-                                                        shark=[(0, "S....")])
+                                                        shark=[(0, "Z....")])
         before = snapshot(self.assets)
         rc, out = self.run_tool()
         self.assertEqual(rc, 1)
         self.assertIn("templates/hazards/no_such_shark.json", out)
         self.assert_nothing_written(before)
+
+
+    def test_the_director_slots_are_written_from_the_table(self):
+        scene_path = os.path.join(self.assets, "scenes/Game.json")
+        with open(scene_path) as f:
+            scene = json.load(f)
+        spawner = next(c for o in scene["objects"] if o.get("name") == "Spawner" for c in o["components"]
+                       if c["type"] == "Spawner")
+        for slot in ("kus", "enemy1", "fishenemy3"):
+            spawner.pop(slot, None)
+        with open(scene_path, "w") as f:
+            f.write(self.tool.json_text(scene))
+        rc, out = self.run_tool()
+        self.assertEqual(rc, 0, out)
+        with open(scene_path) as f:
+            spawner = next(c for o in json.load(f)["objects"] if o.get("name") == "Spawner"
+                           for c in o["components"] if c["type"] == "Spawner")
+        for slot, _, _, template in self.tool.SLOTS:
+            self.assertEqual(spawner.get(slot), template, slot)
+
+    def test_a_slot_whose_template_lacks_its_mover_stops_before_writing(self):
+        cases = [  # what is wrong, and what the message must name
+            ("the shark's template is gone", "hazards/shark", None, "templates/hazards/shark.json"),
+            ("the angler's root moves as a biting fish", "hazards/angler", "Fish_kus", "no Angler_skript on its root"),
+        ]
+        for what, template, mover, message in cases:
+            with self.subTest(what):
+                path = os.path.join(self.assets, "templates", template + ".json")
+                with open(path) as f:
+                    kept = f.read()
+                if mover is None:
+                    os.remove(path)
+                else:
+                    root = json.loads(kept)
+                    for c in root["components"]:
+                        if c["type"] == "Angler_skript":
+                            c["type"] = mover
+                    with open(path, "w") as f:
+                        json.dump(root, f)
+                try:
+                    before = snapshot(self.assets)
+                    rc, out = self.run_tool()
+                    self.assertEqual(rc, 1, out)
+                    self.assertIn(message, out)
+                    self.assert_nothing_written(before)
+                finally:
+                    with open(path, "w") as f:
+                        f.write(kept)
+
+
+class WhatTheCheckerKnows(unittest.TestCase):
+    """Each hazard's row says how it hurts; the checker turns that into lanes
+    and stretches of lane that the submarine must keep out of."""
+
+    def setUp(self):
+        self.tool = load_tool()
+
+    def problems(self, wave, speed=7.0, together=()):
+        return self.tool.check_wave("w", wave, speed, together)
+
+    def one_speed(self):
+        return [{cell["scroll"] for cell in self.tool.CELLS.values() if cell["scroll"]}]
+
+    def test_cases(self):
+        cases = [  # (what, wave, flyable)
+            ("a biter a few units after a step is fine", [(0, "BB.BB"), (8, ".BBBB")], True),
+            ("a biter's lunge closes a gap a plain mine leaves", [(0, "BB.BB"), (5, ".BBBB")], False),
+            ("the same gap with mines", [(0, "00.00"), (5, ".0000")], True),
+            ("a shooter's lane is closed far ahead of it", [(0, "00.00"), (9, "..G..")], False),
+            ("a shooter in another lane leaves the gap open", [(0, "00.00"), (9, "G....")], True),
+            ("a hopper takes the lane below it", [(0, "J.0.0"), (0, "...0.")], False),
+            ("a hopper leaves the lane above it", [(0, ".J000")], True),
+        ]
+        for what, wave, flyable in cases:
+            with self.subTest(what):
+                found = self.problems(wave, together=self.one_speed())
+                if flyable:
+                    self.assertEqual(found, [])
+                else:
+                    self.assertTrue(any("no way through" in p or "wall of five" in p for p in found), found)
+
+    def test_a_hopper_never_sits_in_the_bottom_lane(self):
+        found = self.problems([(0, "....J")])
+        self.assertTrue(any("would leave the lanes" in p for p in found), found)
+
+    def test_a_pickup_in_a_shooters_line_is_refused(self):
+        self.assertTrue(any("reach" in p for p in self.problems([(0, "G...."), (-4, "c....")])))
+        self.assertEqual(self.problems([(0, "G...."), (0, "..c..")]), [])
+
+    def test_shots_must_outrun_the_scroll(self):
+        found = self.problems([(0, "W....")], speed=12.5)
+        self.assertTrue(any("do not outrun" in p for p in found), found)
+
+    def test_scrolls_the_stage_moves_together_are_checked_as_one(self):
+        wave = [(0, "J.R.."), (8, "...J.")]  # every lane is taken somewhere along it
+        self.assertTrue(any("mixes scroll speeds" in p for p in self.problems(wave)))
+        self.assertEqual(self.problems(wave, together=[{"pirat1", "pirat2"}]), [])
 
 
 if __name__ == "__main__":
