@@ -10,6 +10,7 @@
 #include "game/arsenal/protect_skill.hpp"
 #include "game/arsenal/spawn_markers.hpp"
 #include "game/boss/boss_health.hpp"
+#include "game/enemies/biting_fish.hpp"
 #include "game/enemies/enemy_health.hpp"
 #include "game/enemies/pirates.hpp"
 #include "game/enemies/puffers.hpp"
@@ -86,6 +87,15 @@ void registerTypes(engine::TypeRegistry& types) {
     types.add<Trigger_Hammerhead_shark>();
     types.add<Shoot_Whale_Shark>();
     types.add<Trigger_Shoot_whale_shark>();
+    types.add<Fish_kus>();
+    types.add<Angler_skript>();
+    types.add<Shark_Defold>();
+    types.add<Attack>();
+    types.add<Attack_Angler>();
+    types.add<shark_attack>();
+    types.add<Trigger>();
+    types.add<Trigger_Angler>();
+    types.add<Trigger_attack_shark>();
     // boss
     types.add<Boss_Enemy>();
     types.add<HealthBarBeheviar>();
