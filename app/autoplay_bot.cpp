@@ -1,10 +1,20 @@
 #include "app/autoplay_bot.hpp"
 
 #include "engine/render/camera.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "game/arsenal/bullet.hpp"
+#include "game/arsenal/game_ui.hpp"
 #include "game/arsenal/gun.hpp"
 #include "game/core/tags.hpp"
+#include "game/enemies/biting_fish.hpp"
+#include "game/enemies/enemy_health.hpp"
+#include "game/enemies/lane_hop.hpp"
+#include "game/enemies/pirates.hpp"
+#include "game/enemies/puffers.hpp"
+#include "game/enemies/sharks.hpp"
 #include "game/run/pause.hpp"
 #include "game/run/pickup_movers.hpp"
 #include "game/run/player.hpp"
@@ -40,6 +50,11 @@ constexpr float kUnknownSpeed = 7.0f;    // a hazard with no mover of its own: a
 constexpr float kSlowest = 1.0f;         // slower ones count as this, so a standing one still arrives
 constexpr float kPickupHorizon = 3.0f;   // pickups further off than this many seconds are not planned for yet
 
+// What a player learns of the creatures.
+constexpr float kBiteReach = 1.5f;       // a biter lunges this far ahead of its body
+constexpr float kShotLine = 9.5f;        // a shooter fires down its lane once this close
+constexpr float kChargeBoost = 5.0f;     // a charger swims this much faster once the submarine is near
+
 // What a pickup coming down a lane is worth, coins being 1: ammunition and repairs only when short of them.
 constexpr float kCoinWorth = 1.0f;
 constexpr float kAmmoWorth = 2.5f;
@@ -48,6 +63,8 @@ constexpr float kRepairWorth = 4.0f;
 // Deciding.
 constexpr float kSafetyMargin = 0.35f;   // seconds to spare before a hazard, on top of the steps to get there
 constexpr float kShootWithin = 1.3f;     // shoot a hazard in our lane arriving sooner than this
+constexpr float kHuntWithin = 2.5f;      // an enemy we can finish, this close, is worth the cartridges
+constexpr float kBubbleWithin = 0.45f;   // raise the bubble when a hit this close cannot be dodged
 constexpr int kSpareAmmo = 3;            // below this many cartridges, shoot only when cornered
 constexpr float kDangerWithin = 1.0f;    // a lane whose hazard arrives sooner than this counts against it...
 constexpr float kDangerWeight = 4.0f;    // ...by this much per second short
@@ -57,6 +74,9 @@ constexpr float kTieBreak = 0.05f;       // random worth of at most this, so equ
 struct Lane {
     float threat = kNever; // seconds until the first hazard reaches the submarine
     float value = 0;       // what the pickups coming down it are worth
+    float prey = kNever;   // seconds until the nearest enemy the magazine can finish reaches us
+    int preyHealth = 0;    // how many hits that one still takes
+    int shotsOut = 0;      // our own bullets on their way down this lane
 };
 
 // One look at the run: the submarine's lanes and what comes down each.
@@ -79,13 +99,17 @@ struct Sight {
         for (int l = lo; l <= hi; ++l)
             if (std::fabs(y - static_cast<float>(l) * step) < kLaneReach) f(lane(l));
     }
-    // Seconds until o reaches the submarine's nose; never when it is behind or not in view yet.
-    float arrival(engine::GameObject& o) const {
+    // Seconds until o, or the danger it sends `ahead` of itself, reaches the submarine's nose;
+    // never when it is behind or not in view yet. A long body stays in the way for longer.
+    float arrival(engine::GameObject& o, float ahead = 0, float faster = 0) const {
         const float dx = o.position().x - at.x;
-        if (dx < -kBehind || o.position().x > seeTo) return kNever;
+        float behind = kBehind;
+        if (const auto* look = o.getComponentInChildren<engine::SpriteRenderer>())
+            behind = std::max(behind, look->size.x * 0.5f + 0.3f);
+        if (dx < -behind || o.position().x > seeTo) return kNever;
         const auto* mover = o.getComponent<game::Speed>();
-        const float v = std::max(mover ? mover->speed : kUnknownSpeed, kSlowest);
-        return std::max(dx, 0.0f) / v;
+        const float v = std::max(mover ? mover->speed : kUnknownSpeed, kSlowest) + faster;
+        return std::max(dx - ahead, 0.0f) / v;
     }
 };
 
@@ -112,11 +136,48 @@ std::optional<Sight> lookAtSubmarine(engine::World& world, game::Player& player)
     return s;
 }
 
-// Each lane's nearest hazard.
-void lookAtHazards(engine::World& world, Sight& s) {
+bool shooter(const engine::GameObject& o) {
+    return o.getComponent<game::EnemyFugu>() || o.getComponent<game::PirateShoot>() ||
+           o.getComponent<game::Shoot_Whale_Shark>();
+}
+
+// Each lane's nearest hazard, as a player who has met the creatures reads it: a
+// biter's lunge reaches ahead of it, a shooter's lane is unsafe well before it
+// arrives, a hopper will also take the other lane of its pair, and its charge
+// brings it in faster; shots in flight are hazards of their own.
+void lookAtHazards(engine::World& world, Sight& s, std::vector<HopperSeen>& hoppers) {
+    std::vector<HopperSeen> still;
     for (engine::GameObject* o : world.findAllByTag(game::tag::Gear)) {
-        const float t = s.arrival(*o);
-        if (t < kNever) s.eachLaneOf(o->position().y, [&](Lane& l) { l.threat = std::min(l.threat, t); });
+        float ahead = 0, faster = 0;
+        if (o->getComponent<game::BitingFish>()) ahead = kBiteReach;
+        if (shooter(*o)) ahead = kShotLine;
+        const bool hops = o->getComponent<game::LaneHop>() != nullptr;
+        float other = o->position().y;
+        if (hops) {
+            faster = kChargeBoost;
+            // It dips one lane from where it came in and comes back: remember where that was.
+            auto seen = std::find_if(hoppers.begin(), hoppers.end(), [&](const HopperSeen& h) { return h.hopper.get() == o; });
+            const float first = seen != hoppers.end() ? seen->firstY : o->position().y;
+            still.push_back({engine::Handle<engine::GameObject>(o), first});
+            other = std::fabs(o->position().y - first) < s.step * 0.5f ? first - s.step : first;
+        }
+        const float t = s.arrival(*o, ahead, faster);
+        if (t >= kNever) continue;
+        s.eachLaneOf(o->position().y, [&](Lane& l) { l.threat = std::min(l.threat, t); });
+        if (hops) s.eachLaneOf(other, [&](Lane& l) { l.threat = std::min(l.threat, t); });
+        if (const auto* enemy = o->getComponent<game::Enemy>(); enemy && enemy->health <= s.ammo) {
+            const float meet = s.arrival(*o);
+            s.eachLaneOf(o->position().y, [&](Lane& l) {
+                if (meet < l.prey) l.prey = meet, l.preyHealth = enemy->health;
+            });
+        }
+    }
+    hoppers = std::move(still);
+    for (game::Bullet* b : world.findObjectsOfType<game::Bullet>())
+        if (b->gameObject().position().x > s.at.x) s.eachLaneOf(b->gameObject().position().y, [](Lane& l) { ++l.shotsOut; });
+    for (game::FuguBullet* shot : world.findObjectsOfType<game::FuguBullet>()) {
+        const float t = s.arrival(shot->gameObject());
+        if (t < kNever) s.eachLaneOf(shot->gameObject().position().y, [&](Lane& l) { l.threat = std::min(l.threat, t); });
     }
 }
 
@@ -136,11 +197,30 @@ void lookAtPickups(engine::World& world, const game::Player& player, Sight& s) {
     addPickupWorth<game::Health_skript>(world, s, player.health < player.numOfHearts ? kRepairWorth : 0.0f);
 }
 
-// Shoot what is about to hit us when there is ammunition to spare, or no way out.
-bool wantsToShoot(Sight& s) {
+bool cornered(Sight& s) {
     const int here = s.here;
-    const bool cornered = !s.safe(here, 0) && (here == s.lo || !s.safe(here - 1, 1)) && (here == s.hi || !s.safe(here + 1, 1));
-    return s.lane(here).threat < kShootWithin && s.ammo > 0 && (s.ammo >= kSpareAmmo || cornered);
+    return !s.safe(here, 0) && (here == s.lo || !s.safe(here - 1, 1)) && (here == s.hi || !s.safe(here + 1, 1));
+}
+
+// Shoot what is about to hit us when there is ammunition to spare, or no way out;
+// and an enemy coming down our lane that the magazine can finish.
+bool wantsToShoot(Sight& s) {
+    const Lane& here = s.lane(s.here);
+    if (s.ammo <= 0) return false;
+    if (here.prey < kHuntWithin && here.shotsOut < here.preyHealth) return true; // not already on its way
+    return here.threat < kShootWithin && (s.ammo >= kSpareAmmo || cornered(s));
+}
+
+// The skill is ready as the screen shows it: the bubble is down, the ring is full and no
+// countdown is running on it.
+bool skillReady(engine::World& world, const game::Player& player) {
+    if (player.gameObject().tag != game::tag::Player) return false; // the bubble is up
+    for (game::GameUi* meter : world.findObjectsOfType<game::GameUi>()) {
+        const engine::Image* ring = meter->CircleImg.get();
+        const engine::GameObject* counting = meter->textobject.get();
+        if (ring && ring->fillAmount() >= 1.0f && !(counting && counting->live())) return true;
+    }
+    return false;
 }
 
 // The best lane: safe the whole way, worth the most, close by.
@@ -249,9 +329,15 @@ void AutoplayBot::playRun() {
     if (!player || player->Yincerement <= 0 || world_.clock().timeScale == 0) return;
     std::optional<Sight> sight = lookAtSubmarine(world_, *player);
     if (!sight) return;
-    lookAtHazards(world_, *sight);
+    lookAtHazards(world_, *sight, hoppers_);
     lookAtPickups(world_, *player, *sight);
 
+    // A hit is coming that no step avoids: the bubble, if it is ready.
+    if (sight->lane(sight->here).threat < kBubbleWithin && cornered(*sight) && skillReady(world_, *player) &&
+        pressButtonFor("ActiveProtected")) {
+        ++stats_.bubbles;
+        return;
+    }
     if (wantsToShoot(*sight) && pressButtonFor("Shoot")) return;
     if (sight->moving) return; // steps are measured from where the submarine is: let it settle first
 

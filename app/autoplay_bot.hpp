@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace game {
 class Player;
@@ -17,11 +18,18 @@ class Resume;
 
 namespace hadal {
 
+// A lane hopper as the bot first saw it: it dips a lane from there and comes back.
+struct HopperSeen {
+    engine::Handle<engine::GameObject> hopper;
+    float firstY = 0;
+};
+
 struct AutoplayStats {
     int presses = 0;
     int gameOvers = 0;
     int continues = 0; // presses of the continue offer
     int restarts = 0;
+    int bubbles = 0; // presses of the skill button when a hit could not be dodged
 };
 
 class AutoplayBot {
@@ -47,6 +55,7 @@ private:
     game::Player* player(); // the live submarine, looked up again after a scene load
 
     engine::Handle<game::Player> player_;
+    std::vector<HopperSeen> hoppers_; // the hoppers in view
     engine::Handle<game::Resume> resume_;
     engine::World& world_;
     std::mt19937 rng_;

@@ -248,6 +248,9 @@ LISTS["PiratEnemyVaredls"] = dict(dir="pirate", interval=2.0, speed=7.0, slowest
     "boarding": [(0, "..J.."), (4, "R...."), (4.5, "....a")],
     "hopper_screen": [(0, ".J..."), (0.5, "....c"), (6, "J...."), (6.5, "...c.")],
     "gunner_and_hopper": [(0, "...JR"), (4, ".c..."), (5, ".h...")],
+    "broadside": [(0, "R...R"), (3, "..R.."), (3.5, ".c.c.")],
+    "two_lines": [(0, "J...."), (0.5, "..a.."), (1.5, ".R.R.")],
+    "gauntlet": [(0, "J...R"), (4, "..R.."), (6.5, "c....")],
 })
 
 # Tenth stage (1601-1800): sharks, at the stage's quickest pace, so short
@@ -255,11 +258,16 @@ LISTS["PiratEnemyVaredls"] = dict(dir="pirate", interval=2.0, speed=7.0, slowest
 # whale shark fires down its own.
 LISTS["SharkVaredls"] = dict(dir="shark", interval=1.2, speed=7.9, slowest=7.0,
                              together=[{"shark1", "shark2", "shark3"}], waves={
-    "shark_pair": [(0, ".S.S."), (0.5, "..c..")],
-    "hammer_high": [(0, "T...."), (0.5, "...c.")],
-    "whale_mid": [(0, "..W.."), (0.5, "c...a")],
+    "shark_pair": [(0, ".S.S."), (0.5, "..c.."), (4, "S...."), (4.5, "..c..")],
+    "hammer_high": [(0, "T...S"), (0.5, "...c.")],
+    "whale_escort": [(0, ".S.W."), (0.5, "c...a")],
     "shark_and_hammer": [(0, "S..T."), (0.5, ".c...")],
     "whale_low": [(0, "....W"), (0.5, ".S..."), (1, "..h..")],
+    "shark_school": [(0, "S.S.S"), (0.5, ".c.c.")],
+    "shark_gate_mid": [(0, "SS.SS"), (0.5, "..c..")],
+    "shark_gate_high": [(0, "S.SSS"), (0.5, ".a...")],
+    "hammer_and_shark": [(0, ".T..S"), (0.5, "c....")],
+    "whale_pair": [(0, "W...W"), (0.5, "..c..")],
 })
 
 # The boss fight (2001-2430): supplies, a few mines that keep the player moving.
