@@ -5,6 +5,7 @@
 // none of it shows as an error in the game, so it is checked here.
 #include "../support/run_world.hpp"
 
+#include "engine/animation/animator_controller.hpp"
 #include "engine/core/template_library.hpp"
 #include "game/arsenal/spawn_markers.hpp"
 #include "game/enemies/enemy_health.hpp"
@@ -208,6 +209,26 @@ TEST(PirateAndSharkTemplates, AreShootableLeaveWhenTheyMissAndNameCuesTheRunHas)
         ASSERT_NE(destroy, nullptr);
         EXPECT_GE(destroy->destroyTime * shot->speed, 16.0f + 3.2f) << "gone before it has crossed the screen";
         EXPECT_LE(destroy->destroyTime, 6.0f);
+    }
+}
+
+// Every hop and every shot is shown for at least 0.3 s before it lands (a lean,
+// an aim), so a player can read it at full speed.
+TEST(PirateAndSharkTemplates, LeanOrAimBeforeTheyHopOrShoot) {
+    RunWorld run(shippedAssets());
+    for (const char* path : {"hazards/pirate_hopper", "hazards/pirate_gunner", "hazards/hammerhead", "hazards/whale_shark"}) {
+        SCOPED_TRACE(path);
+        const GameObject& copy = run.world.spawn(run.world.templates().get(path), Vec2{30, 0});
+        const AnimatorController* ctrl = copy.getComponent<Animator>()->controllerAsset();
+        ASSERT_NE(ctrl, nullptr);
+        int strikes = 0;
+        for (const AnimationEventRef& e : listEvents(*ctrl)) {
+            const std::string& m = e.method;
+            if (m != "Up" && m != "Down" && m != "Shoot" && m != "Inst") continue;
+            ++strikes;
+            EXPECT_GE(e.time, 0.3f) << e.clip << " calls " << m << " before it has shown it";
+        }
+        EXPECT_GE(strikes, 1);
     }
 }
 
