@@ -305,6 +305,7 @@ TEST_F(Skill, TheClockFirstUsesUpTheChargeSoNoBubbleYetTheCueAndCountdownRun) {
     EXPECT_EQ(bubbleSprite->color.a, 0.0f) << "no bubble";
     rw.frames(31, kDt);
     EXPECT_EQ(rw.stops(cue::StadiyaBossElectro), 1);
+    EXPECT_EQ(bubbleSprite->color.a, 1.0f) << "the drop's fade-out still runs, from opaque";
     EXPECT_EQ(meter->ui->tochka, 1) << "the countdown still runs";
     ASSERT_TRUE(rechargeFully());
     EXPECT_EQ(skill->point, 1);
