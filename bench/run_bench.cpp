@@ -1,7 +1,8 @@
 // The cost of the game scene's simulation, headless, with no drawing:
 // - one frame at the run's busiest: the mine stages just after their preset
-//   (the shortest interval, the fastest mines) and the final stage once its
-//   interval has shrunk to its limit;
+//   (the shortest interval, the fastest mines), the shark stage (its short
+//   interval, the most live creatures and their shots) and the final stage
+//   once its interval has shrunk to its limit;
 // - a whole autoplay run, as simulated seconds per wall second.
 // The submarine is kept alive in the busy-frame case so the field stays full.
 #include "app/autoplay_bot.hpp"
@@ -69,8 +70,9 @@ void BM_BusyFrame(benchmark::State& state) {
     state.counters["frame_time"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-// 250: the first mine stage; 900: the second; 2500: the final stage.
-BENCHMARK(BM_BusyFrame)->Arg(250)->Arg(900)->Arg(2500)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// 250: the first mine stage; 900: the second; 1700: the sharks, the busiest of the creature
+// stages (about 131 live objects against the pirates' 119); 2500: the final stage.
+BENCHMARK(BM_BusyFrame)->Arg(250)->Arg(900)->Arg(1700)->Arg(2500)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_AutoplayRun(benchmark::State& state) {
     double simulated = 0, wall = 0;
