@@ -83,7 +83,8 @@ CELLS = {
     # a mine from the list's own pool, and the first stage's mine
     "M": dict(kind="Mine", component="Point", field="gear", template=None, scroll="metal"),
     "0": dict(kind="Mine", component="Point", field="gear", template="hazards/mine_00", scroll="gren"),
-    "F": dict(kind="FastFish", component="Point", field="gear", template="hazards/fast_fish", scroll="fish5"),
+    "F": dict(kind="FastFish", component="Point", field="gear", template="hazards/fast_fish", scroll="fish5",
+              length=1.4),
     "P": dict(kind="Puffer", component="Point", field="gear", template="hazards/drifting_puffer", scroll="fish1"),
     "U": dict(kind="UpDownPuffer", component="Point", field="gear", template="hazards/updown_puffer", scroll="fish"),
     "G": dict(kind="ShootingPuffer", component="Point", field="gear", template="hazards/shooting_puffer",
@@ -91,7 +92,7 @@ CELLS = {
     "B": dict(kind="BitingFish", component="Point", field="gear", template="hazards/biting_fish", scroll="fish3",
               reach=BITE),
     "A": dict(kind="Angler", component="Point", field="gear", template="hazards/angler", scroll="fish4",
-              reach=BITE),
+              length=1.0, reach=BITE),
     "J": dict(kind="HopperPirate", component="Point", field="gear", template="hazards/pirate_hopper",
               scroll="pirat1", length=1.4, charge=CHARGE, lanes=(0, 1)),
     "R": dict(kind="GunnerPirate", component="Point", field="gear", template="hazards/pirate_gunner",
@@ -136,6 +137,17 @@ def is_hazard(ch):
 
 def is_pickup(ch):
     return ch in CELLS and CELLS[ch]["scroll"] is None
+
+
+# The child behaviours whose areas a row's numbers stand for: the checker
+# measures them on the template, so art that reaches further than its row says
+# is caught before a wave of it is written.
+AREAS = {
+    "reach": {"Attack", "Attack_Angler", "shark_attack"},
+    "shot": {"HoTtriggeer", "TriggerShootPorat", "Trigger_Shoot_whale_shark"},
+    "charge": {"TriggerAttack", "Trigger_Hammerhead_shark"},
+}
+SHOOTERS = {"EnemyFugu", "PirateShoot", "Shoot_Whale_Shark"}  # their `bullet` field names the shots
 
 
 def ahead_of(cell):
@@ -609,6 +621,7 @@ def main(argv=None):
         if "late" in lst:
             late = dict(lst, interval=lst["late"][0], speed=lst["late"][1])
             problems += [f"{name} (late): {p}" for p in check_followers(late)]
+    problems += check_slots() + check_rows_against_templates()
     print("pacing (a steady player):")
     print("\n".join(pacing()))
     if problems:
@@ -643,11 +656,6 @@ def main(argv=None):
     if missing:
         print("waves place templates that do not exist; nothing written:")
         print("\n".join(f"  templates/{m}.json" for m in missing))
-        return 1
-    slot_problems = check_slots()
-    if slot_problems:
-        print("the director's slots cannot be filled; nothing written:")
-        print("\n".join("  " + p for p in slot_problems))
         return 1
     for key, value in DIRECTOR.items():
         spawner[key] = value
@@ -684,6 +692,80 @@ def check_slots():
         if is_hazard(ch) and cell["scroll"] in by_mover and cell["template"] != by_mover[cell["scroll"]]:
             problems.append(f"CELLS {ch!r}: scrolls as {cell['scroll']} but places {cell['template']}, "
                             f"not that slot's {by_mover[cell['scroll']]}")
+    return problems
+
+
+def _extent(collider, at=0.0):
+    """The x span of a collider's shape, offset by its object's x."""
+    ox = at + collider.get("offset", [0, 0])[0]
+    shape = collider.get("shape")
+    if shape == "box":
+        half = collider.get("size", [1, 1])[0] / 2
+        return ox - half, ox + half
+    if shape == "circle":
+        r = collider.get("radius", 0.5)
+        return ox - r, ox + r
+    if shape == "polygon":
+        xs = [ox + p[0] for p in collider.get("points", [[0, 0]])]
+        return min(xs), max(xs)
+    return ox, ox
+
+
+def _load_template(path):
+    with open(os.path.join(TEMPLATES, path + ".json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def check_rows_against_templates():
+    """Each hazard row's numbers cover its template: the body no longer than
+    `length`, its bite, shooting and charge areas reaching no further in front
+    of the body than the row says, its shots no slower than `shot.speed`."""
+    problems = []
+    for ch, cell in CELLS.items():
+        if not is_hazard(ch) or cell["template"] is None:
+            continue
+        name = f"CELLS {ch!r} ({cell['template']})"
+        try:
+            root = _load_template(cell["template"])
+        except (OSError, ValueError) as e:
+            problems.append(f"{name}: cannot read its template ({e})")
+            continue
+        body = [_extent(c) for c in root.get("components", [])
+                if c.get("type") == "Collider" and c.get("layer") == "Hazards"]
+        if not body:
+            problems.append(f"{name}: its root has no body on the Hazards layer")
+            continue
+        nose, tail = min(lo for lo, _ in body), max(hi for _, hi in body)
+        if tail - nose > cell.get("length", 0.8) + 0.05:
+            problems.append(f"{name}: its body is {tail - nose:.2f} long, the row says {cell.get('length', 0.8)}")
+        declared = {"reach": cell.get("reach", 0.0), "shot": cell.get("shot", {}).get("area", 0.0),
+                    "charge": cell.get("charge", {}).get("area", 0.0)}
+        for child in root.get("children", []):
+            types = {c.get("type") for c in child.get("components", [])}
+            for key, behaviours in AREAS.items():
+                if not types & behaviours:
+                    continue
+                at = child.get("position", [0, 0])[0]
+                front = min(_extent(c, at)[0] for c in child["components"] if c.get("type") == "Collider")
+                if nose - front > declared[key] + 0.05:
+                    problems.append(f"{name}: its {key} area reaches {nose - front:.2f} in front of it, "
+                                    f"the row says {declared[key]}")
+        for c in root.get("components", []):
+            if c.get("type") not in SHOOTERS:
+                continue
+            shots = c.get("bullet") or []
+            for shot in [shots] if isinstance(shots, str) else shots:
+                try:
+                    speeds = [b.get("speed", 0) for b in _load_template(shot).get("components", [])
+                              if b.get("type") == "FuguBullet"]
+                except (OSError, ValueError) as e:
+                    problems.append(f"{name}: cannot read its shot {shot} ({e})")
+                    continue
+                if "shot" not in cell:
+                    problems.append(f"{name}: it shoots but its row has no `shot`")
+                elif speeds and min(speeds) < cell["shot"]["speed"]:
+                    problems.append(f"{name}: its shot {shot} flies at {min(speeds)}, "
+                                    f"the row counts on {cell['shot']['speed']}")
     return problems
 
 

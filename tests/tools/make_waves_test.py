@@ -124,7 +124,7 @@ class MakeWaves(unittest.TestCase):
 
     def test_a_new_hazard_is_one_row_of_the_cell_table(self):
         self.tool.CELLS["Z"] = dict(kind="Shark", component="Point", field="gear",
-                                    template="hazards/fast_fish", scroll="fish5")
+                                    template="hazards/fast_fish", scroll="fish5", length=1.4)
         self.tool.LISTS["StarVariants"]["waves"] = dict(self.tool.LISTS["StarVariants"]["waves"],
                                                         shark=[(0, "Z...."), (1, "..c..")])
         wave = self.tool.LISTS["StarVariants"]["waves"]["shark"]
@@ -189,6 +189,45 @@ class MakeWaves(unittest.TestCase):
                             c["type"] = mover
                     with open(path, "w") as f:
                         json.dump(root, f)
+                try:
+                    before = snapshot(self.assets)
+                    rc, out = self.run_tool()
+                    self.assertEqual(rc, 1, out)
+                    self.assertIn(message, out)
+                    self.assert_nothing_written(before)
+                finally:
+                    with open(path, "w") as f:
+                        f.write(kept)
+
+    def test_art_that_outgrows_its_row_stops_before_writing(self):
+        def grow_area(root):  # the gunner's shooting area twice as long
+            for child in root["children"]:
+                for c in child.get("components", []):
+                    if c["type"] == "Collider" and child["name"] == "ShootArea":
+                        c["size"][0] *= 2
+                        c["offset"][0] *= 2
+        def slow_shot(root):  # the shell slower than the row counts on
+            for c in root["components"]:
+                if c["type"] == "FuguBullet":
+                    c["speed"] = 9
+        def long_body(root):  # a biting fish twice as long
+            for c in root["components"]:
+                if c["type"] == "Collider":
+                    c["points"] = [[2 * x, y] for x, y in c["points"]]
+        cases = [
+            ("hazards/pirate_gunner", grow_area, "its shot area reaches"),
+            ("projectiles/pirate_shell", slow_shot, "flies at 9"),
+            ("hazards/biting_fish", long_body, "its body is"),
+        ]
+        for template, change, message in cases:
+            with self.subTest(template):
+                path = os.path.join(self.assets, "templates", template + ".json")
+                with open(path) as f:
+                    kept = f.read()
+                root = json.loads(kept)
+                change(root)
+                with open(path, "w") as f:
+                    json.dump(root, f)
                 try:
                     before = snapshot(self.assets)
                     rc, out = self.run_tool()
