@@ -1,14 +1,20 @@
 // The new creatures in the real game: a seeded bot run meets every kind on its
-// way to 1800 points, and each template, alone in its lane with no submarine
-// to react to, keeps to the lanes and leaves the game when its time is up.
+// way to 1800 points; each template, alone in its lane with no submarine to
+// react to, keeps to the lanes and leaves the game when its time is up; and the
+// bot reads them as a player learns to: out of a shooter's line before it
+// fires, the bubble when a hit cannot be dodged and only while it is ready.
 #include "app/autoplay_bot.hpp"
 #include "app/game_world.hpp"
 #include "app/headless_runner.hpp"
 #include "engine/core/template_library.hpp"
 #include "engine/services/scene_manager.hpp"
+#include "game/arsenal/gun.hpp"
 #include "game/arsenal/spawn_markers.hpp"
 #include "game/core/tags.hpp"
+#include "game/enemies/puffers.hpp"
+#include "game/run/player.hpp"
 #include "game/run/score_meneger.hpp"
+#include "game/run/spawner.hpp"
 
 #include <gtest/gtest.h>
 
@@ -111,4 +117,71 @@ TEST(EnemiesRun, EachNewKindAloneKeepsToTheLanesAndLeavesWhenItsTimeIsUp) {
             EXPECT_EQ(w->liveObjectCount(), baseline) << "something it left behind stays";
         }
     }
+}
+
+namespace {
+
+// The game scene with the director switched off, the submarine started and
+// the bot at the keys: a test places what comes at it.
+struct BotAlone : ::testing::Test {
+    BotAlone() : w(world(4, true)), bot(*w, 4) {
+        bot.restartAfterGameOver = false;
+        for (int i = 0; i < 60; ++i) play(); // the submarine starts and switches the director on
+        w->findObjectOfType<game::Spawner>()->gameObject().setActive(false);
+        for (engine::GameObject* g : w->findAllByTag(game::tag::Gear)) w->remove(*g);
+        play();
+    }
+    void play(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            bot.beforeFrame();
+            w->frame(kHeadlessFrame);
+        }
+    }
+    game::Player& sub() { return *w->findObjectOfType<game::Player>(); }
+    void spawn(const char* templ, float x, float y) {
+        w->spawn(w->templates().get(templ), engine::Vec2{x, y});
+    }
+    // Mines across every lane at x: no step gets the submarine past them.
+    void wall(float x) {
+        for (float lane : kLanes) spawn("hazards/mine_00", x, lane);
+    }
+    std::unique_ptr<engine::World> w;
+    AutoplayBot bot;
+};
+
+} // namespace
+
+TEST_F(BotAlone, StepsOutOfAShootersLineBeforeItFires) {
+    for (const char* shooter : {"hazards/shooting_puffer", "hazards/pirate_gunner", "hazards/whale_shark"}) {
+        SCOPED_TRACE(shooter);
+        const float lane = sub().gameObject().position().y;
+        const int32_t health = sub().health;
+        spawn(shooter, kDirectorX, lane);
+        bool fired = false;
+        for (int f = 0; f < 60 * 4; ++f) {
+            play();
+            fired = fired || !w->findObjectsOfType<game::FuguBullet>().empty();
+        }
+        EXPECT_FALSE(fired) << "the submarine was still in its line when its area reached it";
+        EXPECT_EQ(sub().health, health);
+        for (engine::GameObject* g : w->findAllByTag(game::tag::Gear)) w->remove(*g);
+        play(60);
+    }
+}
+
+TEST_F(BotAlone, RaisesTheBubbleWhenAHitCannotBeDodgedAndOnlyWhileItIsReady) {
+    const int32_t health = sub().health;
+    auto* gun = sub().gameObject().getComponent<game::Gun>();
+    ASSERT_NE(gun, nullptr);
+    gun->currentAmmo = 0; // it cannot shoot its way through
+    wall(8);
+    play(60 * 2);
+    EXPECT_EQ(bot.stats().bubbles, 1) << "cornered, with the meter full";
+    EXPECT_EQ(sub().health, health) << "the bubble took the wall";
+    play(60 * 5); // the bubble drops and the meter starts counting
+    ASSERT_EQ(sub().gameObject().tag, game::tag::Player);
+    wall(8);
+    play(60 * 2);
+    EXPECT_EQ(bot.stats().bubbles, 1) << "the meter is still counting: no press";
+    EXPECT_LT(sub().health, health) << "so the second wall hits";
 }
