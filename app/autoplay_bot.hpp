@@ -1,8 +1,9 @@
 #pragma once
 // The autoplay bot: plays a run through the keys a player would press on the
 // on-screen buttons' bindings. It looks at what is on screen (hazards and
-// pickups coming down each lane, its hearts and cartridges, the panels) and
-// never touches game state. Seeded, so a run can be repeated.
+// pickups coming down each lane, its hearts and cartridges, the skill's meter,
+// the panels) and never touches game state. What it knows of each creature is
+// what a player learns by meeting it. Seeded, so a run can be repeated.
 #include "engine/core/handle.hpp"
 #include "engine/core/world.hpp"
 
