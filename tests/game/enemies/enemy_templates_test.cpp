@@ -122,8 +122,9 @@ TEST_P(EnemyTemplate, CanBeShotSensesOnlyTheSubmarineAndLeavesWhenItMisses) {
     ASSERT_NE(enemy, nullptr);
     EXPECT_TRUE(enemy->DeadPoint.get() && enemy->effectBoom.get()) << "dying needs its marker and its burst";
     EXPECT_EQ(runCues().count(enemy->Namer), 1u) << "death cue '" << enemy->Namer << "' has no cue object";
-    if (const auto* puffer = t.getComponent<Fugu_Up_down>())
+    if (const auto* puffer = t.getComponent<Fugu_Up_down>()) {
         EXPECT_EQ(runCues().count(puffer->Namerr), 1u) << "strike cue '" << puffer->Namerr << "' has no cue object";
+    }
 
     ASSERT_NE(t.getComponent<Collider>(), nullptr);
     EXPECT_EQ(t.getComponent<Collider>()->layer, "Hazards");
@@ -225,7 +226,9 @@ TEST_P(PufferPass, ShooterLandsOneTelegraphedSpine) {
     const AnimatorController* ctrl = copy.getComponent<Animator>()->controllerAsset();
     ASSERT_NE(ctrl, nullptr);
     for (const AnimationEventRef& e : listEvents(*ctrl))
-        if (e.method == "Shoot") EXPECT_GE(e.time, 0.3f) << e.clip << " shoots before it has swelled";
+        if (e.method == "Shoot") {
+            EXPECT_GE(e.time, 0.3f) << e.clip << " shoots before it has swelled";
+        }
 
     pass(run, "hazards/shooting_puffer", GetParam());
     EXPECT_EQ(sub.health, 4);

@@ -176,8 +176,9 @@ TEST(PirateAndSharkTemplates, AreShootableLeaveWhenTheyMissAndNameCuesTheRunHas)
         ASSERT_NE(enemy, nullptr);
         EXPECT_TRUE(enemy->DeadPoint.get() && enemy->effectBoom.get());
         EXPECT_EQ(cues.count(enemy->Namer), 1u) << "death cue '" << enemy->Namer << "' has no cue object";
-        if (const auto* ram = t.getComponent<Pirate_Boom>())
+        if (const auto* ram = t.getComponent<Pirate_Boom>()) {
             EXPECT_EQ(cues.count(ram->Namer), 1u) << "ram cue '" << ram->Namer << "' has no cue object";
+        }
         const auto* destroy = t.getComponent<Destroy>();
         ASSERT_NE(destroy, nullptr);
         EXPECT_GE(destroy->destroyTime, 10.0f) << "it crosses the screen at the slowest speed first";
