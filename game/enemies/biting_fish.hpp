@@ -83,8 +83,8 @@ template <class Body>
 class BiteArea : public engine::Behaviour {
 public:
     void onStart() override {
-        enemyParent.reset(gameObject().getComponentInParent<Body>());
-        anim.reset(gameObject().getComponentInParent<engine::Animator>());
+        enemyParent.reset(gameObject().template getComponentInParent<Body>());
+        anim.reset(gameObject().template getComponentInParent<engine::Animator>());
     }
     void onContactBegin(engine::Collider& other) override { biteOnEntry(other, enemyParent.get(), anim.get()); }
 
@@ -98,8 +98,8 @@ template <class Body>
 class AlertArea : public engine::Behaviour {
 public:
     void onStart() override {
-        enemyParent.reset(gameObject().getComponentInParent<Body>());
-        animbool.reset(gameObject().getComponentInParent<engine::Animator>());
+        enemyParent.reset(gameObject().template getComponentInParent<Body>());
+        animbool.reset(gameObject().template getComponentInParent<engine::Animator>());
     }
     void onContactBegin(engine::Collider& other) override {
         alertOnContact(other, animbool.get(), Body::kNames.alertBool, true);

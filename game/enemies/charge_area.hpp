@@ -43,9 +43,9 @@ template <class Hopper, class Mover>
 class ChargeArea : public engine::Behaviour {
 public:
     void onStart() override {
-        enemyParent.reset(gameObject().getComponentInParent<Hopper>());
-        boost.reset(gameObject().getComponentInParent<Mover>());
-        anim.reset(gameObject().getComponentInParent<engine::Animator>());
+        enemyParent.reset(gameObject().template getComponentInParent<Hopper>());
+        boost.reset(gameObject().template getComponentInParent<Mover>());
+        anim.reset(gameObject().template getComponentInParent<engine::Animator>());
     }
     void onContactBegin(engine::Collider& other) override { chargeBegin(other, charge()); }
     void onContactEnd(engine::Collider& other) override { chargeEnd(other, charge()); }

@@ -46,8 +46,8 @@ template <class Shooter>
 class ShootingArea : public engine::Behaviour {
 public:
     void onStart() override {
-        enemyParent.reset(gameObject().getComponentInParent<Shooter>());
-        anim.reset(gameObject().getComponentInParent<engine::Animator>());
+        enemyParent.reset(gameObject().template getComponentInParent<Shooter>());
+        anim.reset(gameObject().template getComponentInParent<engine::Animator>());
     }
     void onContactBegin(engine::Collider& other) override { shootOnContact(other, anim, Shooter::kShot); }
 
