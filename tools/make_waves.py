@@ -266,28 +266,38 @@ LISTS["PiratEnemyVaredls"] = dict(dir="pirate", interval=2.0, speed=7.0, slowest
 })
 
 # Tenth stage (1601-1800): sharks, at the stage's quickest pace, so short
-# waves; the three kinds speed up together. Hammerheads dip a lane, the
-# whale shark fires down its own.
+# waves; the three kinds speed up together. Most waves close four lanes (a
+# hammerhead's dip takes two, a whale shark's shooting line closes its lane
+# well before it), the rest three, and the gap moves from wave to wave, up to
+# three lanes, so the way through must be read and taken at once; a coin
+# marks it. Whale sharks keep to the bottom lane, where their line never
+# closes a gap the wave before could leave.
 LISTS["SharkVaredls"] = dict(dir="shark", interval=1.2, speed=7.9, slowest=7.0,
                              together=[{"shark1", "shark2", "shark3"}], waves={
-    "shark_pair": [(0, ".S.S."), (0.5, "..c.."), (4, "S...."), (4.5, "..c..")],
-    "hammer_high": [(0, "T...S"), (0.5, "...c.")],
-    "whale_escort": [(0, ".S.W."), (0.5, "c...c")],
-    "shark_and_hammer": [(0, "S..T."), (0.5, ".c...")],
-    "whale_low": [(0, "....W"), (0.5, ".S..."), (1, "..c..")],
-    "shark_school": [(0, "S.S.S"), (0.5, ".c.c.")],
-    "whale_gate": [(0, "W.S.W"), (0.5, ".c.c.")],
-    "whale_line_low": [(0, "...W."), (0.5, ".c..."), (3, "S...S")],
-    "pack_and_whale": [(0, "SS..W"), (0.5, "..c.."), (8, "...TS")],
-    "pair_then_whale": [(0, "S.S.."), (0.5, "...c."), (8, "S...W")],
-    "whales_crossing": [(0, "...WS"), (0.5, ".c..."), (6, "S...W")],
-    "low_pack": [(0, ".S.TS"), (0.5, "c...."), (8, "...SS")],
-    "whale_wall_low": [(0, "...WW"), (0.5, "c...."), (8, "S...S")],
+    # gap at the top
+    "wall_gap_top": [(0, ".SSSS"), (0.5, "c....")],
+    "zigzag_gap_top": [(0, ".S.S."), (0.4, "..S.S"), (0.9, "c....")],
+    "pairs_gap_top": [(0, ".SS.."), (0.4, "...SS"), (0.9, "c....")],
+    "stagger_gap_top": [(0, ".S..S"), (0.4, "..SS."), (0.9, "c....")],
+    # gap in the high lane
+    "wall_gap_high": [(0, "S.SSS"), (0.5, ".c...")],
+    "hammer_squeeze_high": [(0, "S.T.S"), (0.5, ".c...")],
+    "whale_line_gap_high": [(0, "....W"), (1, "S.SS."), (1.5, ".c...")],
+    "zigzag_gap_high": [(0, "S.S.S"), (0.4, "...S."), (0.9, ".c...")],
+    "whale_hammer_high": [(0, "S.T.W"), (0.5, ".c...")],
+    "hammer_and_pair": [(0, "S..TS"), (0.5, "..c..")],
+    # gap in the middle
+    "wall_gap_mid": [(0, "SS.SS"), (0.5, "..c..")],
+    "hammer_pincer": [(0, "T..T."), (0.5, "..c..")],
+    "whale_line_gap_mid": [(0, "....W"), (1, "SS.S."), (1.5, "..c..")],
+    "zigzag_gap_mid": [(0, "S..S."), (0.4, ".S..S"), (0.9, "..c..")],
+    "whale_and_hammer": [(0, "....W"), (1, "T..S."), (1.5, "..c..")],
     "hammer_and_whale": [(0, "T...W"), (0.5, "..c..")],
-    "shark_gate_mid": [(0, "SS.SS"), (0.5, "..c..")],
-    "shark_gate_high": [(0, "S.SSS"), (0.5, ".c...")],
-    "hammer_and_shark": [(0, ".T..S"), (0.5, "c....")],
-    "whale_pair": [(0, "W...W"), (0.5, "..c..")],
+    # gap in the low lane
+    "wall_gap_low": [(0, "SSS.S"), (0.5, "...c.")],
+    "zigzag_gap_low": [(0, "S.S.."), (0.4, ".S..S"), (0.9, "...c.")],
+    "pairs_gap_low": [(0, "SS..."), (0.4, "..S.S"), (0.9, "...c.")],
+    "stagger_gap_low": [(0, "S...S"), (0.4, ".SS.."), (0.9, "...c.")],
 })
 
 # The boss fight (2001-2430): supplies, a few mines that keep the player moving.
