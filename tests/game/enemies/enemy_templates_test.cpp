@@ -3,6 +3,7 @@
 // wrong layer, a bite frame timed for the wrong speed or a death cue with no
 // object fails silently in the game; here it fails loudly.
 #include "../support/run_world.hpp"
+#include "shipped_assets.hpp"
 
 #include "engine/animation/animator_controller.hpp"
 #include "engine/core/template_library.hpp"
@@ -15,10 +16,8 @@
 #include "../../support/case_name.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,26 +26,10 @@
 using namespace engine;
 using namespace game;
 using testing_support::RunWorld;
+using enemies_test::runCues;
+using enemies_test::shippedAssets;
 
 namespace {
-
-WorldOptions shippedAssets() {
-    WorldOptions o;
-    o.assetsRoot = HADAL_ASSETS_DIR;
-    o.captureLog = true;
-    return o;
-}
-
-// Names of the cue objects of the run scene: a cue named anywhere else plays nothing.
-std::set<std::string> runCues() {
-    std::ifstream in(std::string(HADAL_ASSETS_DIR) + "/scenes/Game.json");
-    const nlohmann::json scene = nlohmann::json::parse(in);
-    std::set<std::string> names;
-    for (const auto& o : scene.at("objects"))
-        if (o.at("name") == "Cues")
-            for (const auto& c : o.at("children")) names.insert(c.at("name").get<std::string>());
-    return names;
-}
 
 bool hasComponentNamed(const GameObject& o, const std::string& type) {
     for (const auto& c : o.components())

@@ -4,6 +4,7 @@
 // submarine's height makes a harmless enemy, a missing Destroy leaks copies;
 // none of it shows as an error in the game, so it is checked here.
 #include "../support/run_world.hpp"
+#include "shipped_assets.hpp"
 
 #include "engine/animation/animator_controller.hpp"
 #include "engine/core/template_library.hpp"
@@ -16,11 +17,9 @@
 #include "../../support/case_name.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
@@ -28,6 +27,8 @@
 using namespace engine;
 using namespace game;
 using testing_support::RunWorld;
+using enemies_test::runCues;
+using enemies_test::shippedAssets;
 
 namespace {
 
@@ -37,22 +38,6 @@ constexpr float kTopLane = 3, kBottomLane = -3;
 // What the animations add on top of a lane: the cruise bob and the hop's lean.
 constexpr float kBobAllowance = 0.15f;
 
-WorldOptions shippedAssets() {
-    WorldOptions o;
-    o.assetsRoot = HADAL_ASSETS_DIR;
-    o.captureLog = true;
-    return o;
-}
-
-std::set<std::string> runCues() {
-    std::ifstream in(std::string(HADAL_ASSETS_DIR) + "/scenes/Game.json");
-    const nlohmann::json scene = nlohmann::json::parse(in);
-    std::set<std::string> names;
-    for (const auto& o : scene.at("objects"))
-        if (o.at("name") == "Cues")
-            for (const auto& c : o.at("children")) names.insert(c.at("name").get<std::string>());
-    return names;
-}
 
 // The submarine's body as the run scene has it, with a Player to take the damage.
 Player& submarine(RunWorld& run, float y) {

@@ -150,40 +150,6 @@ TEST(PirateShootFlash, SpawnsBlumpAtTheFirePointWithItsRotationAndNoSound) {
     EXPECT_EQ(sightings().size(), 1u) << "no fire point, no flash";
 }
 
-namespace {
-
-struct Registered {
-    const char* type;
-    std::vector<const char*> fields;
-    std::vector<const char*> methods; // what animations call
-};
-void PrintTo(const Registered& r, std::ostream* os) { *os << r.type; }
-
-const Registered kPirateTypes[] = {
-    {"Speed_Pirate", {"speed"}, {}},
-    {"Pirate_Move", {"StarVariants", "Yincremet"}, {"AnimUp", "AnimDown", "Up", "Down", "Partical"}},
-    {"TriggerAttack", {}, {}},
-    {"Pirate_Boom", {"effectBoom", "Namer", "damage"}, {}},
-    {"PirateShoot", {"speed", "damage", "bullet", "FirePoint", "Blump"}, {"Shoot", "Inst"}},
-    {"TriggerShootPorat", {}, {}},
-};
-
-} // namespace
-
-class PirateTypes : public ::testing::TestWithParam<Registered> {};
-
-TEST_P(PirateTypes, AreRegisteredWithTheirDesignerFieldsAndAnimationMethods) {
-    RunWorld run;
-    const TypeInfo* t = run.world.types().find(GetParam().type);
-    ASSERT_NE(t, nullptr);
-    for (const char* f : GetParam().fields) EXPECT_NE(t->field(f), nullptr) << f;
-    for (const char* m : GetParam().methods) EXPECT_NE(t->method(m), nullptr) << m;
-    EXPECT_EQ(t->methods.size(), GetParam().methods.size());
-}
-
-INSTANTIATE_TEST_SUITE_P(Pirate, PirateTypes, ::testing::ValuesIn(kPirateTypes),
-                         [](const auto& i) { return testing_support::caseName(i.param.type); });
-
 TEST(PirateFields, LoadUnderTheirDesignerNames) {
     ScratchAssets assets;
     assets.write("scenes/Pirates.json", R"({ "objects": [

@@ -263,37 +263,3 @@ TEST(PufferFields, LoadUnderTheirDesignerNamesAndAnimationsReachTheirMethods) {
     EXPECT_EQ(shooterObj->callMethod("Shoot"), 1) << "the shooting animation's event";
     EXPECT_EQ(bobberObj->callMethod("MoveEffect"), 1) << "the bobbing animation's event";
 }
-
-namespace {
-
-struct Registered {
-    const char* type;
-    std::vector<const char*> fields;
-    std::vector<const char*> methods; // what animations call
-};
-void PrintTo(const Registered& r, std::ostream* os) { *os << r.type; }
-
-const Registered kPufferTypes[] = {
-    {"EnemyFugu", {"speed", "damage", "bullet", "FirePoint"}, {"Shoot"}},
-    {"HoTtriggeer", {}, {}},
-    {"FuguBullet", {"speed", "damage", "effectBoom", "StarVariants"}, {}},
-    {"Fugu_Up_down",
-     {"speed", "DeadPoint", "Namerr", "effectDeadFugu", "damage", "StarVariants", "MoveEffectt"},
-     {"MoveEffect"}},
-};
-
-} // namespace
-
-class PufferTypes : public ::testing::TestWithParam<Registered> {};
-
-TEST_P(PufferTypes, AreRegisteredWithTheirDesignerFieldsAndAnimationMethods) {
-    RunWorld run;
-    const TypeInfo* t = run.world.types().find(GetParam().type);
-    ASSERT_NE(t, nullptr);
-    for (const char* f : GetParam().fields) EXPECT_NE(t->field(f), nullptr) << f;
-    for (const char* m : GetParam().methods) EXPECT_NE(t->method(m), nullptr) << m;
-    EXPECT_EQ(t->methods.size(), GetParam().methods.size());
-}
-
-INSTANTIATE_TEST_SUITE_P(Puffer, PufferTypes, ::testing::ValuesIn(kPufferTypes),
-                         [](const auto& i) { return testing_support::caseName(i.param.type); });

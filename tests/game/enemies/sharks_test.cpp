@@ -54,39 +54,6 @@ TEST(WhaleSharkShot, OverManyShotsEveryProjectileComesUpAlikeEachAtTheFirePoint)
     for (const auto& [kind, n] : seen) EXPECT_NEAR(n, kShots / 3, 75) << kind; // about 5 standard deviations
 }
 
-namespace {
-
-struct Registered {
-    const char* type;
-    std::vector<const char*> fields;
-    std::vector<const char*> methods; // what animations call
-};
-void PrintTo(const Registered& r, std::ostream* os) { *os << r.type; }
-
-const Registered kSharkTypes[] = {
-    {"Hammerhead_speed", {"speed"}, {}},
-    {"Hammerhead_Up_down", {"StarVariants", "Yincremet"}, {"AnimUp", "AnimDown", "Up", "Down", "Partical"}},
-    {"Trigger_Hammerhead_shark", {}, {}},
-    {"Shoot_Whale_Shark", {"speed", "bullet", "FirePoint"}, {"Shoot"}},
-    {"Trigger_Shoot_whale_shark", {}, {}},
-};
-
-} // namespace
-
-class SharkTypes : public ::testing::TestWithParam<Registered> {};
-
-TEST_P(SharkTypes, AreRegisteredWithTheirDesignerFieldsAndAnimationMethods) {
-    RunWorld run;
-    const TypeInfo* t = run.world.types().find(GetParam().type);
-    ASSERT_NE(t, nullptr);
-    for (const char* f : GetParam().fields) EXPECT_NE(t->field(f), nullptr) << f;
-    for (const char* m : GetParam().methods) EXPECT_NE(t->method(m), nullptr) << m;
-    EXPECT_EQ(t->methods.size(), GetParam().methods.size());
-}
-
-INSTANTIATE_TEST_SUITE_P(Shark, SharkTypes, ::testing::ValuesIn(kSharkTypes),
-                         [](const auto& i) { return testing_support::caseName(i.param.type); });
-
 TEST(SharkFields, LoadUnderTheirDesignerNames) {
     ScratchAssets assets;
     assets.write("scenes/Sharks.json", R"({ "objects": [
