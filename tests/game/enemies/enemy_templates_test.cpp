@@ -28,6 +28,7 @@ using namespace game;
 using testing_support::RunWorld;
 using enemies_test::runCues;
 using enemies_test::shippedAssets;
+using enemies_test::submarine;
 
 namespace {
 
@@ -57,22 +58,6 @@ const EnemyKind kKinds[] = {
     {"hazards/updown_puffer", "Fugu_Up_down", {nullptr, nullptr}},
     {"hazards/shooting_puffer", "EnemyFugu", {"HoTtriggeer", nullptr}},
 };
-
-// The submarine as the run scene has it: its box, its layer, its tag.
-Player& submarine(RunWorld& run, const std::string& name, float y) {
-    auto o = std::make_unique<GameObject>(name);
-    o->tag = "Player";
-    o->local.y = y;
-    auto& box = o->addComponent<Collider>();
-    box.size = {1.3f, 0.55f};
-    box.offset = {0.05f, -0.1f};
-    o->addComponent<Rigidbody>();
-    auto& p = o->addComponent<Player>();
-    p.health = 5;
-    p.numOfHearts = 10;
-    p.HealthVariants.emplace_back(&run.world.templates().get("effects/hit_spark"));
-    return *run.world.addToScene(std::move(o)).getComponent<Player>();
-}
 
 // Spawns a copy of the template at the director's spawn point in lane `y`,
 // scrolling at `speed`, and plays frames until it is gone or well past the
@@ -174,7 +159,7 @@ TEST_P(BiteLands, OnceWhileItsBodyOverlapsTheSubmarine) {
         const float phase = 0.01f * static_cast<float>(tenth); // seconds into the frame and step pattern
         RunWorld run(shippedAssets());
         run.camera();
-        Player& sub = submarine(run, "Sub", 0);
+        Player& sub = submarine(run, 0);
         pass(run, GetParam().path, GetParam().speed, 0, 16.5f + phase * GetParam().speed);
         EXPECT_EQ(sub.health, 5 - GetParam().damage) << "one bite per pass, landed; spawned " << phase << " s further";
     }
@@ -203,7 +188,7 @@ class PufferPass : public ::testing::TestWithParam<float> {};
 TEST_P(PufferPass, ShooterLandsOneTelegraphedSpine) {
     RunWorld run(shippedAssets());
     run.camera();
-    Player& sub = submarine(run, "Sub", 0);
+    Player& sub = submarine(run, 0);
     GameObject& t = run.world.templates().get("hazards/shooting_puffer");
     const GameObject& copy = run.world.spawn(t, Vec2{30, 0}); // parked far away: only its controller is read
     const AnimatorController* ctrl = copy.getComponent<Animator>()->controllerAsset();
@@ -222,8 +207,8 @@ TEST_P(PufferPass, ShooterLandsOneTelegraphedSpine) {
 TEST_P(PufferPass, UpDownPufferKeepsToItsLane) {
     RunWorld run(shippedAssets());
     run.camera();
-    Player& above = submarine(run, "Above", 1.5f);
-    Player& below = submarine(run, "Below", -1.5f);
+    Player& above = submarine(run, 1.5f, "Above");
+    Player& below = submarine(run, -1.5f, "Below");
     const auto [low, high] = pass(run, "hazards/updown_puffer", GetParam());
     EXPECT_EQ(above.health, 5);
     EXPECT_EQ(below.health, 5);
@@ -232,7 +217,7 @@ TEST_P(PufferPass, UpDownPufferKeepsToItsLane) {
 
     RunWorld same(shippedAssets());
     same.camera();
-    Player& inLane = submarine(same, "Sub", 0);
+    Player& inLane = submarine(same, 0);
     pass(same, "hazards/updown_puffer", GetParam());
     EXPECT_EQ(inLane.health, 3);
 }

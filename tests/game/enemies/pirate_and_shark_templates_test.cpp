@@ -29,6 +29,7 @@ using namespace game;
 using testing_support::RunWorld;
 using enemies_test::runCues;
 using enemies_test::shippedAssets;
+using enemies_test::submarine;
 
 namespace {
 
@@ -38,22 +39,6 @@ constexpr float kTopLane = 3, kBottomLane = -3;
 // What the animations add on top of a lane: the cruise bob and the hop's lean.
 constexpr float kBobAllowance = 0.15f;
 
-
-// The submarine's body as the run scene has it, with a Player to take the damage.
-Player& submarine(RunWorld& run, float y) {
-    auto o = std::make_unique<GameObject>("Sub");
-    o->tag = "Player";
-    o->local.y = y;
-    auto& box = o->addComponent<Collider>();
-    box.size = {1.3f, 0.55f};
-    box.offset = {0.05f, -0.1f};
-    o->addComponent<Rigidbody>();
-    auto& p = o->addComponent<Player>();
-    p.health = 5;
-    p.numOfHearts = 10;
-    p.HealthVariants.emplace_back(&run.world.templates().get("effects/hit_spark"));
-    return *run.world.addToScene(std::move(o)).getComponent<Player>();
-}
 
 struct Hopper {
     const char* name;

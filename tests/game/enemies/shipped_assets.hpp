@@ -1,6 +1,15 @@
 #pragma once
-// The game's own assets, for tests that check the shipped enemy data.
+// The game's own assets, for tests that check the shipped enemy data, and a
+// submarine built as the run scene has it.
+#include "../support/run_world.hpp"
+
+#include "engine/core/template_library.hpp"
 #include "engine/core/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "game/run/player.hpp"
+
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +35,23 @@ inline std::set<std::string> runCues() {
         if (o.at("name") == "Cues")
             for (const auto& c : o.at("children")) names.insert(c.at("name").get<std::string>());
     return names;
+}
+
+// The submarine's body as the run scene has it (its box, its layer, its tag),
+// with a Player to take the damage.
+inline game::Player& submarine(testing_support::RunWorld& run, float y, const std::string& name = "Sub") {
+    auto o = std::make_unique<engine::GameObject>(name);
+    o->tag = "Player";
+    o->local.y = y;
+    auto& box = o->addComponent<engine::Collider>();
+    box.size = {1.3f, 0.55f};
+    box.offset = {0.05f, -0.1f};
+    o->addComponent<engine::Rigidbody>();
+    auto& p = o->addComponent<game::Player>();
+    p.health = 5;
+    p.numOfHearts = 10;
+    p.HealthVariants.emplace_back(&run.world.templates().get("effects/hit_spark"));
+    return *run.world.addToScene(std::move(o)).getComponent<game::Player>();
 }
 
 } // namespace enemies_test
