@@ -124,18 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Hazards, EnemyTemplate, ::testing::ValuesIn(kKinds), []
 
 TEST(EnemyProjectile, SpineHurtsOnlyTheSubmarineAndLeavesWhenItMisses) {
     RunWorld run(shippedAssets());
-    GameObject& t = run.world.templates().get("projectiles/puffer_spine");
-    const auto* spine = t.getComponent<FuguBullet>();
-    ASSERT_NE(spine, nullptr);
-    EXPECT_TRUE(spine->effectBoom.get());
-    EXPECT_FALSE(spine->StarVariants.empty());
-    ASSERT_NE(t.getComponent<Collider>(), nullptr);
-    EXPECT_EQ(t.getComponent<Collider>()->layer, "Hazards");
-    EXPECT_NE(t.getComponent<Rigidbody>(), nullptr);
-    const auto* destroy = t.getComponent<Destroy>();
-    ASSERT_NE(destroy, nullptr);
-    EXPECT_GE(destroy->destroyTime * spine->speed, 16.0f + 3.2f) << "gone before it has crossed the screen";
-    EXPECT_LE(destroy->destroyTime, 6.0f);
+    enemies_test::expectShippedProjectile(run.world.templates().get("projectiles/puffer_spine"));
 }
 
 // --- timing at the director's speeds -------------------------------------------

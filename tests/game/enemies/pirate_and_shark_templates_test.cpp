@@ -168,18 +168,7 @@ TEST(PirateAndSharkTemplates, AreShootableLeaveWhenTheyMissAndNameCuesTheRunHas)
     for (const char* path :
          {"projectiles/pirate_shell", "projectiles/whale_bolt", "projectiles/whale_orb", "projectiles/whale_spread"}) {
         SCOPED_TRACE(path);
-        const GameObject& t = run.world.templates().get(path);
-        const auto* shot = t.getComponent<FuguBullet>();
-        ASSERT_NE(shot, nullptr);
-        EXPECT_TRUE(shot->effectBoom.get());
-        EXPECT_FALSE(shot->StarVariants.empty());
-        ASSERT_NE(t.getComponent<Collider>(), nullptr);
-        EXPECT_EQ(t.getComponent<Collider>()->layer, "Hazards");
-        EXPECT_NE(t.getComponent<Rigidbody>(), nullptr);
-        const auto* destroy = t.getComponent<Destroy>();
-        ASSERT_NE(destroy, nullptr);
-        EXPECT_GE(destroy->destroyTime * shot->speed, 16.0f + 3.2f) << "gone before it has crossed the screen";
-        EXPECT_LE(destroy->destroyTime, 6.0f);
+        enemies_test::expectShippedProjectile(run.world.templates().get(path));
     }
 }
 

@@ -7,11 +7,15 @@
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "game/arsenal/spawn_markers.hpp"
+#include "game/enemies/puffers.hpp"
 #include "game/run/player.hpp"
 
 #include <memory>
 
 #include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
@@ -52,6 +56,22 @@ inline game::Player& submarine(testing_support::RunWorld& run, float y, const st
     p.numOfHearts = 10;
     p.HealthVariants.emplace_back(&run.world.templates().get("effects/hit_spark"));
     return *run.world.addToScene(std::move(o)).getComponent<game::Player>();
+}
+
+// An enemy's projectile as shipped: it hurts through its FuguBullet, meets the
+// submarine from the hazards' layer, and leaves once it has crossed the screen.
+inline void expectShippedProjectile(const engine::GameObject& t) {
+    const auto* shot = t.getComponent<game::FuguBullet>();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(shot->effectBoom.get());
+    EXPECT_FALSE(shot->StarVariants.empty());
+    ASSERT_NE(t.getComponent<engine::Collider>(), nullptr);
+    EXPECT_EQ(t.getComponent<engine::Collider>()->layer, "Hazards");
+    EXPECT_NE(t.getComponent<engine::Rigidbody>(), nullptr);
+    const auto* destroy = t.getComponent<game::Destroy>();
+    ASSERT_NE(destroy, nullptr);
+    EXPECT_GE(destroy->destroyTime * shot->speed, 16.0f + 3.2f) << "gone before it has crossed the screen";
+    EXPECT_LE(destroy->destroyTime, 6.0f);
 }
 
 } // namespace enemies_test
