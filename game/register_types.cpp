@@ -12,6 +12,7 @@
 #include "game/boss/boss_bite.hpp"
 #include "game/boss/boss_brain.hpp"
 #include "game/boss/boss_health.hpp"
+#include "game/boss/boss_projectiles.hpp"
 #include "game/enemies/biting_fish.hpp"
 #include "game/enemies/enemy_health.hpp"
 #include "game/enemies/pirates.hpp"
@@ -102,6 +103,11 @@ void registerTypes(engine::TypeRegistry& types) {
     types.add<Boss_Enemy>();
     types.add<HealthBarBeheviar>();
     types.add<Sliderman>();
+    types.add<Bullet_Boss_SPeed>();
+    types.add<Bullet_Ultra>();
+    types.add<Bullet_Instant>();
+    types.add<Ultra_bullet_instant>();
+    types.add<SpeedHorizontsl>();
     types.add<Megolodn_Mein_Skript>();
     types.add<Move_Megolodon>();
     types.add<Megolodon_Attack>();
