@@ -232,7 +232,8 @@ const StepCase kStepCases[] = {
 class BossShotStepFlight : public ::testing::TestWithParam<StepParam> {};
 
 TEST_P(BossShotStepFlight, MovesItsSpeedPerPhysicsStepAlongItsOwnAxes) {
-    const auto& [kind, c] = GetParam();
+    const KindCase& kind = std::get<0>(GetParam());
+    const StepCase& c = std::get<1>(GetParam());
     ShotScene s;
     s.run.world.clock().timeScale = c.timeScale;
     const Vec2 start{2, 1};
@@ -278,7 +279,8 @@ const FrameCase kFrameCases[] = {
 class BossShotFrameFlight : public ::testing::TestWithParam<FrameParam> {};
 
 TEST_P(BossShotFrameFlight, MovesLeftAlongItsOwnAxesBySpeedTimesFrameTime) {
-    const auto& [kind, c] = GetParam();
+    const KindCase& kind = std::get<0>(GetParam());
+    const FrameCase& c = std::get<1>(GetParam());
     ShotScene s;
     s.run.world.clock().timeScale = c.timeScale;
     const Vec2 start{2, 1};
@@ -359,7 +361,8 @@ const TouchCase kTouches[] = {
 class BossShotHit : public ::testing::TestWithParam<HitParam> {};
 
 TEST_P(BossShotHit, OnlyTheExposedSubmarineIsHitOnceAndTheShotGoes) {
-    const auto& [kind, touch] = GetParam();
+    const KindCase& kind = std::get<0>(GetParam());
+    const TouchCase& touch = std::get<1>(GetParam());
     ShotScene s;
     // The submarine sits a little above the shot's line, so the shot meets its edge.
     Player& sub = s.sub({0, 0.2f}, touch.tag);
