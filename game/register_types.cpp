@@ -13,6 +13,7 @@
 #include "game/boss/boss_brain.hpp"
 #include "game/boss/boss_health.hpp"
 #include "game/boss/boss_projectiles.hpp"
+#include "game/boss/boss_theme.hpp"
 #include "game/enemies/biting_fish.hpp"
 #include "game/enemies/enemy_health.hpp"
 #include "game/enemies/pirates.hpp"
@@ -112,6 +113,7 @@ void registerTypes(engine::TypeRegistry& types) {
     types.add<Move_Megolodon>();
     types.add<Megolodon_Attack>();
     types.add<Attack_Fawer>();
+    types.add<BossTheme>();
     // menus
     types.add<Mein_Menu>();
     types.add<Back_To_Manu>();
