@@ -1,11 +1,17 @@
 // The boss theme: it takes the music over from the run's theme once the boss
 // has entered, gives it back when the boss is gone, goes off and on with the
-// run's music, follows its mute, and does nothing harmful with a reference missing.
+// run's music, follows its mute, and does nothing harmful with a reference
+// missing; and the shipped game scene wires it so.
 #include "../support/run_world.hpp"
 
+#include "app/game_world.hpp"
+#include "app/headless_runner.hpp"
 #include "engine/services/log.hpp"
+#include "engine/services/scene_manager.hpp"
 #include "game/boss/boss_brain.hpp"
+#include "game/boss/boss_health.hpp"
 #include "game/boss/boss_theme.hpp"
+#include "game/run/player.hpp"
 #include "game/run/score_meneger.hpp"
 
 #include "../../support/case_name.hpp"
@@ -211,5 +217,63 @@ INSTANTIATE_TEST_SUITE_P(BossTheme, BossThemeMissing,
                                          MissingCase{"no source of its own", {.themeSource = true},
                                                      "no AudioSource on its own object"}),
                          testing_support::ByName{});
+
+// The shipped scene: the boss's entrance brings its theme in, a game over
+// silences it with the run's music, and the boss's death gives the run's theme back.
+TEST(BossTheme, FollowsTheFightInTheShippedGameScene) {
+    hadal::GameWorldSetup setup;
+    setup.assetsDir = hadal::defaultAssetsDir();
+    setup.captureLog = true;
+    auto w = hadal::makeGameWorld(setup);
+    w->loadSceneNow(w->scenes().indexOf("Game"));
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            if (auto* p = w->findObjectOfType<game::Player>()) p->health = p->numOfHearts;
+            w->frame(hadal::kHeadlessFrame);
+        }
+    };
+    auto& audio = static_cast<NullAudioBackend&>(w->audio().backend());
+    GameObject* music = w->findByName("AudioMenegerr");
+    GameObject* themeObject = music ? music->findPath("BossTheme") : nullptr;
+    ASSERT_NE(themeObject, nullptr) << "the boss theme sits inside the run's music object";
+    auto* run = music->getComponent<AudioSource>();
+    auto* theme = themeObject->getComponent<AudioSource>();
+    ASSERT_TRUE(run && theme);
+    auto playing = [&](const AudioSource* s) { return audio.playingClip(s->voice()); };
+
+    frames(60);
+    auto* score = w->findObjectOfType<ScoreMeneger>();
+    ASSERT_NE(score, nullptr);
+    score->score = 1990;
+    frames(1);
+    auto* brain = w->findObjectOfType<Megolodn_Mein_Skript>();
+    ASSERT_NE(brain, nullptr) << "the warning switches the boss on";
+    EXPECT_EQ(playing(run), "sounds/music/run_theme.json");
+    EXPECT_EQ(playing(theme), "");
+
+    score->score = 2000;
+    frames(60 * 2);
+    ASSERT_TRUE(brain->hasEntered());
+    EXPECT_EQ(playing(run), "");
+    EXPECT_EQ(playing(theme), "sounds/music/boss_theme.json");
+
+    w->findObjectOfType<Player>()->NewGameOver();
+    EXPECT_EQ(playing(theme), "") << "the game over silences the boss theme too";
+    music->setActive(true); // as the continue does
+    EXPECT_EQ(playing(run), "");
+    EXPECT_EQ(playing(theme), "sounds/music/boss_theme.json");
+    w->clock().timeScale = 1;
+
+    auto* health = brain->gameObject().getComponent<Boss_Enemy>();
+    ASSERT_NE(health, nullptr);
+    Handle<GameObject> boss(&brain->gameObject());
+    health->TakeDamage(health->health);
+    for (int i = 0; i < 60 * 10 && boss; ++i) frames(1);
+    ASSERT_FALSE(boss) << "the death removes the boss";
+    frames(60 * 2);
+    EXPECT_EQ(playing(run), "sounds/music/run_theme.json");
+    EXPECT_EQ(playing(theme), "");
+    EXPECT_FALSE(w->log().contains("BossTheme"));
+}
 
 } // namespace
