@@ -162,7 +162,8 @@ TEST_F(ShippedBoss, WaitsSwitchedOffInTheDirectorsSlotWithEveryReferenceInPlace)
     EXPECT_EQ(hp->DeadPoint.get(), boss->findPath("DeadPoint"));
     EXPECT_NE(hp->effectBoom.get(), nullptr);
     EXPECT_EQ(hp->Namer, "MegalodonDeath");
-    EXPECT_GT(hp->MaxHitpoints, 2 * kBossWoundedBelow) << "the electric stage comes late in the fight";
+    EXPECT_EQ(enemies_test::runCues().count(hp->Namer), 1u) << "its death would be silent";
+    EXPECT_GE(hp->MaxHitpoints, 2 * kBossWoundedBelow) << "the electric stage belongs to the second half of the fight";
     ASSERT_NE(hp->electrik.get(), nullptr);
     EXPECT_FALSE(hp->electrik->activeSelf());
     ASSERT_NE(hp->chil.get(), nullptr);
