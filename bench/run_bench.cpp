@@ -3,12 +3,15 @@
 //   (the shortest interval, the fastest mines), the shark stage (its short
 //   interval, the most live creatures and their shots) and the final stage
 //   once its interval has shrunk to its limit;
+// - one frame of the boss fight in its wounded stage, where every attack is in
+//   the draw (water bombs and their pieces, volt orbs, summoned sharks);
 // - a whole autoplay run, as simulated seconds per wall second.
 // The submarine is kept alive in the busy-frame case so the field stays full.
 #include "app/autoplay_bot.hpp"
 #include "app/game_world.hpp"
 #include "app/headless_runner.hpp"
 #include "engine/services/scene_manager.hpp"
+#include "game/boss/boss_health.hpp"
 #include "game/run/player.hpp"
 #include "game/run/score_meneger.hpp"
 #include "game/run/spawner.hpp"
@@ -73,6 +76,34 @@ void BM_BusyFrame(benchmark::State& state) {
 // 250: the first mine stage; 900: the second; 1700: the sharks, the busiest of the creature
 // stages (about 131 live objects against the pirates' 119); 2500: the final stage.
 BENCHMARK(BM_BusyFrame)->Arg(250)->Arg(900)->Arg(1700)->Arg(2500)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_BossFight(benchmark::State& state) {
+    auto world = gameWorld(7);
+    HeldStage stage(*world, 0);
+    for (int i = 0; i < 60; ++i) stage.frame();
+    for (int32_t start : {201, 401, 601, 801, 1001, 1201, 1401, 1601, 1801, 1990, 2001}) {
+        stage.band = start;
+        for (int i = 0; i < 30; ++i) stage.frame();
+    }
+    auto* boss = world->findObjectOfType<game::Boss_Enemy>();
+    // Wounded but alive: the whole attack table, with the dodges, for as long as the benchmark runs.
+    auto holdBoss = [&] {
+        if (boss) boss->health = 15;
+    };
+    for (int i = 0; i < 60 * 20; ++i) {
+        holdBoss();
+        stage.frame();
+    }
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        holdBoss();
+        stage.frame();
+        objects += world->liveObjectCount();
+    }
+    state.counters["live_objects"] = static_cast<double>(objects) / static_cast<double>(state.iterations());
+    state.counters["boss"] = boss ? 1 : 0;
+}
+BENCHMARK(BM_BossFight)->Unit(benchmark::kMicrosecond)->MinTime(4.0);
 
 void BM_AutoplayRun(benchmark::State& state) {
     double simulated = 0, wall = 0;
