@@ -263,15 +263,18 @@ TEST_F(ShippedBoss, AWaitingBossIsBeyondTheReachOfTheSubmarinesBullets) {
     const float muzzle = rootNamed(run.world, "Player")->findPath("FirePoint")->position().x;
     const float reach = muzzle + speed * life + bullet.getComponent<Collider>()->size.x / 2;
 
+    int fired = 0;
     for (int i = 0; i < 8; ++i) {
-        player->gameObject().callMethod("Shoot");
+        ASSERT_GE(player->gameObject().callMethod("Shoot"), 1);
         seconds(0.3f);
+        fired += run.count(bullet.name) > 0;
         std::vector<Collider*> all;
         collectColliders(*boss, all);
         ASSERT_FALSE(all.empty());
         for (const Collider* c : all)
             EXPECT_GT(leftEdge(*c), reach) << c->gameObject().path() << " can be reached by a bullet";
     }
+    EXPECT_GE(fired, 5) << "the submarine's shots flew";
     seconds(2.5f);
     EXPECT_EQ(anim->currentState(), "Waiting");
     EXPECT_EQ(health->health, health->MaxHitpoints) << "no bullet reached it";
