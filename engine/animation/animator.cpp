@@ -4,6 +4,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/services/log.hpp"
 
 #include <algorithm>
@@ -245,8 +246,7 @@ void Animator::applyTracks(const AnimationClip& clip, float time) {
         switch (t.property) {
         case TrackProperty::Position: {
             const Vec2 v = t.sample(time);
-            o.local.x += v.x - appliedOffset_.x;
-            o.local.y += v.y - appliedOffset_.y;
+            moveBy(v - appliedOffset_);
             appliedOffset_ = v;
             break;
         }
@@ -279,12 +279,23 @@ void Animator::applyTracks(const AnimationClip& clip, float time) {
     }
 }
 
+// A screen element is placed by its RectTransform, not by its Transform, so a
+// position track moves its anchored position, in canvas units.
+void Animator::moveBy(Vec2 d) {
+    GameObject& o = gameObject();
+    if (RectTransform* rect = o.getComponent<RectTransform>()) {
+        rect->anchoredPosition = rect->anchoredPosition + d;
+        return;
+    }
+    o.local.x += d.x;
+    o.local.y += d.y;
+}
+
 void Animator::restoreUnanimated(const AnimationClip* next) {
     auto animates = [&](TrackProperty p) { return next && next->track(p); };
     GameObject& o = gameObject();
     if (!animates(TrackProperty::Position)) {
-        o.local.x -= appliedOffset_.x;
-        o.local.y -= appliedOffset_.y;
+        moveBy(Vec2{} - appliedOffset_);
         appliedOffset_ = {};
     }
     if (!animates(TrackProperty::Rotation)) {

@@ -8,8 +8,9 @@
 // clip that wraps several times in one long frame fires its events once per
 // loop, and an event at time 0 fires when the state is entered); then the
 // tracks are applied. Position and rotation tracks move the object by the
-// change since their last value, so code that moves the object each frame
-// keeps its movement; scale multiplies the scale the object had when the
+// change since their last value (a screen element's position track moves its
+// RectTransform's anchored position, in canvas units), so code that moves
+// the object each frame keeps its movement; scale multiplies the scale the object had when the
 // animator attached; alpha and sprite set the SpriteRenderer's. When a state
 // whose clip does not animate a property follows one that did, the property
 // returns to rest: no offset, the attached scale, the alpha and sprite from
@@ -79,6 +80,7 @@ private:
     bool fireEvents(const AnimationClip& clip, float from, float to, bool fromInclusive);
     void applyTracks(const AnimationClip& clip, float time);
     void restoreUnanimated(const AnimationClip* next);
+    void moveBy(Vec2 d); // the object's place, or a screen element's anchored position
     int parameter(const std::string& name, ParameterKind kind) const;
     void warnOnce(const std::string& key, const std::string& text) const;
 

@@ -7,6 +7,8 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/services/log.hpp"
 
+#include "engine/ui/rect_transform.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -300,6 +302,25 @@ TEST_F(AnimatorTest, PositionAndRotationTracksAddToCodeMovement) {
     EXPECT_FLOAT_EQ(o.local.x, 13);
     EXPECT_FLOAT_EQ(o.local.y, 5);
     EXPECT_FLOAT_EQ(o.local.rotation, 10);
+}
+
+TEST_F(AnimatorTest, PositionTrackOfAScreenElementMovesItsAnchoredPosition) {
+    engine::Transform at;
+    at.x = 10;
+    Animator& a = make("test/tracks"); // Move: offset (0,0) -> (2,-4) over 1 s
+    GameObject& o = a.gameObject();
+    o.local = at;
+    auto& rect = o.addComponent<engine::RectTransform>();
+    rect.anchoredPosition = {100, 50};
+    advance(0.5f);
+    EXPECT_FLOAT_EQ(rect.anchoredPosition.x, 101) << "a widget is placed by its RectTransform";
+    EXPECT_FLOAT_EQ(rect.anchoredPosition.y, 48);
+    EXPECT_FLOAT_EQ(o.local.x, 10) << "its unused Transform is left alone";
+
+    a.play("Still");
+    advance(0.1f);
+    EXPECT_FLOAT_EQ(rect.anchoredPosition.x, 100) << "back at rest";
+    EXPECT_FLOAT_EQ(rect.anchoredPosition.y, 50);
 }
 
 TEST_F(AnimatorTest, ScaleAlphaAndSpriteTracks) {
