@@ -300,12 +300,17 @@ LISTS["SharkVaredls"] = dict(dir="shark", interval=1.2, speed=7.9, slowest=7.0,
     "stagger_gap_low": [(0, "S...S"), (0.4, ".SS.."), (0.9, "...c.")],
 })
 
-# The boss fight (2001-2430): supplies, a few mines that keep the player moving.
+# The boss fight (2001-2430): supplies for the fight. Cartridges in most waves,
+# spread over the columns (a column gives one pickup: the submarine is in one
+# lane), coins, a repair kit now and then; one lone mine in an outer lane at
+# most, so the lanes stay free for dodging the boss's bites and shots.
 LISTS["VaredlsNingth"] = dict(dir="boss", interval=3.0, speed=10.7, skew=0.7, waves={
-    "supply": [(0, ".a.a."), (1, "..c..")],
-    "repair": [(0, "0...0"), (0.5, "..h..")],
-    "coin_line": [(0, "....P"), (1, "..c.."), (2, ".c..."), (3, "c....")],
-    "ammo_gap": [(0, "MM.MM"), (0.5, "..a..")],
+    "supply_high": [(0, ".a..."), (1, "..c.."), (2, "a...."), (3, "..a..")],
+    "supply_low": [(0, "...a."), (1, "..c.."), (2, "....a"), (3, "..a..")],
+    "supply_spread": [(0, "a...a"), (1.5, ".a.a."), (3, "..c..")],
+    "repair": [(0, "..h.."), (1, ".c.c."), (2, "..a..")],
+    "coin_arc": [(0, "c...."), (1, ".a..."), (2, "..c.."), (3, "...a."), (4, "....c")],
+    "lone_mine": [(0, "0...."), (0.5, "..a.."), (1.5, "...a."), (2.5, ".c...")],
 })
 
 # After the boss (>2430): everything but the mine pool is reset to one speed
