@@ -120,9 +120,12 @@ using BossShotBase = FlyingBossProjectile<K.flight>;
 
 // --- the kinds ----------------------------------------------------------------
 
-class Bullet_Boss_SPeed final : public BossShotBase<kWaterBombShot> {
+// The water bomb (Bullet_Boss_SPeed) and the volt orb (Bullet_Ultra): the
+// same fields in the same order; only their rows differ.
+template <const BossShotKind& K>
+class SplittingBossShot final : public BossShotBase<K> {
 public:
-    HADAL_COMPONENT(Bullet_Boss_SPeed)
+    HADAL_COMPONENT(SplittingBossShot)
     int32_t damage = 1;
     Template effectBoom; // where it hits, and at the split
 private:
@@ -132,23 +135,23 @@ private:
 public:
     Template meetUp, meetDown, meetCenter;
 
-    Bullet_Boss_SPeed() : FlyingBossProjectile(kWaterBombShot) {}
+    SplittingBossShot() : BossShotBase<K>(K) {}
 
     template <class D>
     static void describe(D& d) {
         Speed::describe(d);
-        d.name("Bullet_Boss_SPeed");
-        d.field("damage", &Bullet_Boss_SPeed::damage);
-        d.field("effectBoom", &Bullet_Boss_SPeed::effectBoom);
-        d.field("meetUp", &Bullet_Boss_SPeed::meetUp);
-        d.field("meetDown", &Bullet_Boss_SPeed::meetDown);
-        d.field("meetCenter", &Bullet_Boss_SPeed::meetCenter);
-        d.method("Instant", &Bullet_Boss_SPeed::Instant);
-        d.method("Dest", &Bullet_Boss_SPeed::Dest);
+        d.name(K.type);
+        d.field("damage", &SplittingBossShot::damage);
+        d.field("effectBoom", &SplittingBossShot::effectBoom);
+        d.field("meetUp", &SplittingBossShot::meetUp);
+        d.field("meetDown", &SplittingBossShot::meetDown);
+        d.field("meetCenter", &SplittingBossShot::meetCenter);
+        d.method("Instant", &SplittingBossShot::Instant);
+        d.method("Dest", &SplittingBossShot::Dest);
     }
 
-    void Instant() { split(); }
-    void Dest() { removeSelf(); }
+    void Instant() { this->split(); }
+    void Dest() { this->removeSelf(); }
 
 protected:
     BossShotParts parts() override {
@@ -156,42 +159,8 @@ protected:
     }
 };
 
-class Bullet_Ultra final : public BossShotBase<kVoltOrbShot> {
-public:
-    HADAL_COMPONENT(Bullet_Ultra)
-    int32_t damage = 1;
-    Template effectBoom;
-
-private:
-    engine::Handle<engine::Animator> camAnim;
-    engine::Handle<Player> player;
-
-public:
-    Template meetUp, meetDown, meetCenter;
-
-    Bullet_Ultra() : FlyingBossProjectile(kVoltOrbShot) {}
-
-    template <class D>
-    static void describe(D& d) {
-        Speed::describe(d);
-        d.name("Bullet_Ultra");
-        d.field("damage", &Bullet_Ultra::damage);
-        d.field("effectBoom", &Bullet_Ultra::effectBoom);
-        d.field("meetUp", &Bullet_Ultra::meetUp);
-        d.field("meetDown", &Bullet_Ultra::meetDown);
-        d.field("meetCenter", &Bullet_Ultra::meetCenter);
-        d.method("Instant", &Bullet_Ultra::Instant);
-        d.method("Dest", &Bullet_Ultra::Dest);
-    }
-
-    void Instant() { split(); }
-    void Dest() { removeSelf(); }
-
-protected:
-    BossShotParts parts() override {
-        return {damage, effectBoom, nullptr, camAnim, player, {}, {&meetUp, &meetDown, &meetCenter}};
-    }
-};
+using Bullet_Boss_SPeed = SplittingBossShot<kWaterBombShot>;
+using Bullet_Ultra = SplittingBossShot<kVoltOrbShot>;
 
 class Bullet_Instant final : public BossShotBase<kPieceShot> {
 public:
