@@ -228,25 +228,3 @@ TEST(BossBiteLookups, MissingReferencesAreLoggedOnceAndBitesGoOn) {
         EXPECT_EQ(linesWith(b.run.world, c.logged), 1);
     }
 }
-
-TEST(BossBiteTypes, RegisterTheirDesignerFieldsAndAnimationMethods) {
-    struct Registered {
-        const char* type;
-        std::vector<const char*> fields;
-        std::vector<const char*> methods;
-    };
-    const Registered types[] = {
-        {"Megolodon_Attack", {"damage", "doubledamage", "yes"}, {"OnEnemyAttack", "UltraOnEnemyAttack"}},
-        {"Attack_Fawer", {}, {}},
-    };
-    RunWorld run;
-    for (const Registered& r : types) {
-        SCOPED_TRACE(r.type);
-        const TypeInfo* t = run.world.types().find(r.type);
-        ASSERT_NE(t, nullptr);
-        for (const char* f : r.fields) EXPECT_NE(t->field(f), nullptr) << f;
-        EXPECT_EQ(t->fields.size(), r.fields.size());
-        for (const char* m : r.methods) EXPECT_NE(t->method(m), nullptr) << m;
-        EXPECT_EQ(t->methods.size(), r.methods.size());
-    }
-}

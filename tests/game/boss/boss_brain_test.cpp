@@ -418,28 +418,3 @@ TEST(BossBrainLookups, MissingScoreOrHealthIsLoggedOnceAndStartsNothing) {
         EXPECT_EQ(linesWith(b.run.world, "Move_Megolodon on 'Boss/DodgeArea': hp"), 1);
     }
 }
-
-TEST(BossBrainTypes, RegisterTheirDesignerFieldsAndAnimationMethods) {
-    struct Registered {
-        const char* type;
-        std::vector<const char*> fields;
-        std::vector<const char*> methods;
-    };
-    const Registered types[] = {
-        {"Megolodn_Mein_Skript",
-         {"StarVariants", "YincremetY", "YincrmetX", "FirePoint", "PointSpawn", "bulletCommon", "bulletultimate",
-          "instatiationShark"},
-         {"Rand", "Skills", "Up", "Down", "HorizontalX", "Partical", "ShootCommon", "ShootUltiate", "SpawnShark"}},
-        {"Move_Megolodon", {}, {"Rand"}},
-    };
-    RunWorld run;
-    for (const Registered& r : types) {
-        SCOPED_TRACE(r.type);
-        const TypeInfo* t = run.world.types().find(r.type);
-        ASSERT_NE(t, nullptr);
-        for (const char* f : r.fields) EXPECT_NE(t->field(f), nullptr) << f;
-        EXPECT_EQ(t->fields.size(), r.fields.size());
-        for (const char* m : r.methods) EXPECT_NE(t->method(m), nullptr) << m;
-        EXPECT_EQ(t->methods.size(), r.methods.size());
-    }
-}

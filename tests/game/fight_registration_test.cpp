@@ -1,8 +1,8 @@
-// Every enemy part registers under its designer name, with its designer
-// fields and the methods its animations call (and no others), so scenes,
-// templates and animation events reach it.
-#include "../../support/case_name.hpp"
-#include "../support/run_world.hpp"
+// Every enemy and boss part registers under its designer name, with its
+// designer fields and the methods its animations call (and no others), so
+// scenes, templates and animation events reach it.
+#include "../support/case_name.hpp"
+#include "support/run_world.hpp"
 
 #include "engine/core/type_registry.hpp"
 
@@ -45,6 +45,17 @@ const Registered kEnemyTypes[] = {
     {"Trigger_Shoot_whale_shark", {}, {}},
 };
 
+// The boss's brain and bite (its shots check their field order in their own test).
+const Registered kBossTypes[] = {
+    {"Megolodn_Mein_Skript",
+     {"StarVariants", "YincremetY", "YincrmetX", "FirePoint", "PointSpawn", "bulletCommon", "bulletultimate",
+      "instatiationShark"},
+     {"Rand", "Skills", "Up", "Down", "HorizontalX", "Partical", "ShootCommon", "ShootUltiate", "SpawnShark"}},
+    {"Move_Megolodon", {}, {"Rand"}},
+    {"Megolodon_Attack", {"damage", "doubledamage", "yes"}, {"OnEnemyAttack", "UltraOnEnemyAttack"}},
+    {"Attack_Fawer", {}, {}},
+};
+
 } // namespace
 
 class EnemyTypes : public ::testing::TestWithParam<Registered> {};
@@ -59,4 +70,6 @@ TEST_P(EnemyTypes, AreRegisteredWithTheirDesignerFieldsAndAnimationMethods) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemy, EnemyTypes, ::testing::ValuesIn(kEnemyTypes),
+                         [](const auto& i) { return testing_support::caseName(i.param.type); });
+INSTANTIATE_TEST_SUITE_P(Boss, EnemyTypes, ::testing::ValuesIn(kBossTypes),
                          [](const auto& i) { return testing_support::caseName(i.param.type); });
