@@ -12,12 +12,14 @@
 #include "app/headless_runner.hpp"
 #include "engine/services/scene_manager.hpp"
 #include "game/boss/boss_health.hpp"
+#include "game/boss/boss_projectiles.hpp"
 #include "game/run/player.hpp"
 #include "game/run/score_meneger.hpp"
 #include "game/run/spawner.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -94,16 +96,32 @@ void BM_BossFight(benchmark::State& state) {
         holdBoss();
         stage.frame();
     }
-    std::size_t objects = 0;
+    // Each frame is timed on its own, so counting what is in flight costs nothing
+    // measured; the busy figure is the mean of the frames with four shots or more.
+    std::size_t objects = 0, shots = 0, mostShots = 0, busyFrames = 0;
+    double busySeconds = 0;
     for (auto _ : state) {
         holdBoss();
+        const auto start = std::chrono::steady_clock::now();
         stage.frame();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
         objects += world->liveObjectCount();
+        const std::size_t now = world->findObjectsOfType<game::BossProjectile>().size();
+        shots += now;
+        mostShots = std::max(mostShots, now);
+        if (now >= 4) {
+            ++busyFrames;
+            busySeconds += seconds;
+        }
     }
-    state.counters["live_objects"] = static_cast<double>(objects) / static_cast<double>(state.iterations());
-    state.counters["boss"] = boss ? 1 : 0;
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["live_objects"] = static_cast<double>(objects) / frames;
+    state.counters["shots_in_flight"] = static_cast<double>(shots) / frames;
+    state.counters["most_shots"] = static_cast<double>(mostShots);
+    if (busyFrames > 0) state.counters["busy_frame_us"] = busySeconds / static_cast<double>(busyFrames) * 1e6;
 }
-BENCHMARK(BM_BossFight)->Unit(benchmark::kMicrosecond)->MinTime(4.0);
+BENCHMARK(BM_BossFight)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(4.0);
 
 void BM_AutoplayRun(benchmark::State& state) {
     double simulated = 0, wall = 0;
