@@ -25,6 +25,14 @@ struct HopperSeen {
     float firstY = 0;
 };
 
+// A boss shot as the bot last saw it, so the next look can tell where it is heading.
+struct ShotSeen {
+    engine::Handle<engine::GameObject> shot;
+    engine::Vec2 at;
+    float time = 0;
+    engine::Vec2 velocity; // from where it was the frame before
+};
+
 struct AutoplayStats {
     int presses = 0;
     int gameOvers = 0;
@@ -48,6 +56,8 @@ public:
 
 private:
     void playRun();
+    bool takePlannedStep();
+    void keepFiring();
     bool handlePanels();
     bool handlePanelsNow();
     // Presses the first key bound to a live button that calls `method`; false when there is none.
@@ -57,11 +67,16 @@ private:
 
     engine::Handle<game::Player> player_;
     std::vector<HopperSeen> hoppers_; // the hoppers in view
+    std::vector<ShotSeen> bossShots_;  // the boss's shots in view
+    bool firing_ = false;  // the boss is in our lane: keep firing between looks
+    int fireIn_ = 0;       // frames until the next shot at it
     engine::Handle<game::Resume> resume_;
     engine::World& world_;
     std::mt19937 rng_;
     std::string held_;    // the key pressed last frame, released this frame
     int thinkIn_ = 0;     // frames until the next look at the lanes
+    std::vector<int> planned_; // the steps still to take of the last look's plan, the next one last
+    int nextStepIn_ = 0;  // frames until the next planned step
     int panelWait_ = 0;   // frames to wait after pressing a menu or panel button
     bool sawGameOver_ = false;
     bool runOver_ = false;
