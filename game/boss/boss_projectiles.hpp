@@ -121,9 +121,10 @@ using BossShotBase = FlyingBossProjectile<K.flight>;
 // --- the kinds ----------------------------------------------------------------
 
 // The water bomb (Bullet_Boss_SPeed) and the volt orb (Bullet_Ultra): the
-// same fields in the same order; only their rows differ.
+// same fields in the same order; only their rows differ. Not final: clang 14
+// then misses it in getComponent's dynamic_cast from another file.
 template <const BossShotKind& K>
-class SplittingBossShot final : public BossShotBase<K> {
+class SplittingBossShot : public BossShotBase<K> {
 public:
     HADAL_COMPONENT(SplittingBossShot)
     int32_t damage = 1;
