@@ -70,6 +70,7 @@ constexpr float kBossLaneWorth = 0.25f;  // per slot in the boss's lane with car
 constexpr int kBossLaneSlots = 6;        // how far ahead its lane is known: it moves at its next attack
 constexpr float kShotBand = 0.65f;       // a shot this close to a lane's height hits a submarine in it
 constexpr float kFirstShotSpeed = 12.0f; // a shot seen once: assume it flies straight at us this fast
+constexpr float kShotSoonest = 0.5f, kShotLatest = 1.6f; // after the boss fires, its shot sweeps our hull
 constexpr float kBurstLead = 0.25f;      // its pieces reach the lanes beside it this much sooner than it reaches us
 constexpr int kFireFrames = 8;           // between looks, fire at the boss this often while it is in our lane
 
@@ -291,6 +292,18 @@ float eventTime(const engine::AnimationClip& clip, const char* method) {
     return -1;
 }
 
+// A shot the boss is about to fire: its mouth opens, and a moment later the shot and its
+// burst sweep its lane and the lanes beside it.
+void lookAtComingShots(Sight& s, const engine::AnimationClip& clip, float t, float y, float dive, float diveBy) {
+    for (const auto& e : clip.events) {
+        if (e.time <= t || (e.method != "ShootCommon" && e.method != "ShootUltiate")) continue;
+        const float lane = dive > t && e.time > dive ? y + diveBy : y;
+        const Span span{e.time - t + kShotSoonest, e.time - t + kShotLatest};
+        for (int l = s.lo; l <= s.hi; ++l)
+            if (std::fabs(static_cast<float>(l) * s.step - lane) < s.step + kShotBand) addDanger(s.lane(l), span, false);
+    }
+}
+
 void lookAtBoss(engine::World& world, Sight& s) {
     for (game::Megolodn_Mein_Skript* boss : world.findObjectsOfType<game::Megolodn_Mein_Skript>()) {
         const engine::GameObject& o = boss->gameObject();
@@ -309,6 +322,7 @@ void lookAtBoss(engine::World& world, Sight& s) {
                 const Span span{std::max(bite - kLungeLead - t, 0.0f), bite - t};
                 s.eachLaneOf(lane, [&](Lane& l) { addDanger(l, span, false); });
             }
+            lookAtComingShots(s, *clip, t, o.position().y, dive, boss->YincrmetX);
         }
         if (anim->currentState() == "Entrance" || s.ammo <= 0) continue;
         // A shot from our lane meets its hit box while it stays in its lane.
@@ -337,8 +351,9 @@ void watchBossShots(engine::World& world, std::vector<ShotSeen>& seen, float now
     seen = std::move(still);
 }
 
-// Each shot flies on as it is flying; one that bursts throws pieces into the lanes
-// beside its own shortly before it would reach us.
+// Each shot flies on as it is flying; one that bursts throws pieces into other lanes
+// shortly before it would reach us: the bomb and the orb into the lanes beside its
+// own, the current, whose pieces fly out steeply, into the lanes two away.
 void lookAtBossShots(Sight& s, const std::vector<ShotSeen>& seen) {
     for (const ShotSeen& shot : seen) {
         const engine::GameObject* o = shot.shot.get();
@@ -349,7 +364,9 @@ void lookAtBossShots(Sight& s, const std::vector<ShotSeen>& seen) {
         const float from = std::max((p.x - half - (s.at.x + kNose)) / -v.x, 0.0f);
         const float to = (p.x + half - (s.at.x - kTail)) / -v.x;
         if (to < 0) continue;
-        const bool bursts = o->getComponent<engine::Animator>() != nullptr;
+        const auto* kind = o->getComponent<game::BossProjectile>();
+        const bool bursts = kind && kind->kind().splitCue != nullptr;
+        const int burstLanes = kind && &kind->kind() == &game::kCurrentShot ? 2 : 1; // how far out its pieces land
         for (int l = s.lo; l <= s.hi; ++l) {
             const float y = static_cast<float>(l) * s.step;
             float a = from, b = to;
@@ -358,7 +375,7 @@ void lookAtBossShots(Sight& s, const std::vector<ShotSeen>& seen) {
                 a = std::max(a, std::min(t1, t2));
                 b = std::min(b, std::max(t1, t2));
             } else if (std::fabs(p.y - y) > kShotBand) {
-                if (!bursts || std::fabs(p.y - y) > s.step + kShotBand) continue;
+                if (!bursts || std::fabs(std::fabs(p.y - y) - s.step * static_cast<float>(burstLanes)) > kShotBand) continue;
                 a = std::max(a - kBurstLead, 0.0f);
             }
             if (a < b) addDanger(s.lane(l), {a, b}, false);
