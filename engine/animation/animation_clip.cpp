@@ -100,7 +100,7 @@ const std::string& AnimationTrack::spriteAt(float time) const {
 
 AnimationClip parseAnimationClip(const nlohmann::json& j, std::string name, LoadContext& ctx, const std::string& path) {
     const JsonReader r(j, ctx.file(), path);
-    r.expectKeys({"length", "loop", "tracks", "events"}, "a clip");
+    r.expectKeys({"length", "loop", "fromOffset", "tracks", "events"}, "a clip");
     AnimationClip clip;
     clip.name = std::move(name);
     const JsonReader length = r.required("length");
@@ -108,6 +108,7 @@ AnimationClip parseAnimationClip(const nlohmann::json& j, std::string name, Load
     if (clip.length < 0) length.fail("a clip's length is 0 or more seconds");
     clip.loop = r.boolOr("loop", false);
     if (clip.loop && clip.length <= 0) length.fail("a looping clip needs a length above 0");
+    clip.fromOffset = r.boolOr("fromOffset", false);
 
     if (auto tracks = r.member("tracks")) {
         tracks->expectArray("a list of tracks");

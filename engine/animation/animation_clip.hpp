@@ -6,6 +6,9 @@
 //
 //   { "length": 0.4,                 seconds, >= 0 (above 0 when looping)
 //     "loop": false,                 optional, default false
+//     "fromOffset": false,           optional: the position track starts where the
+//                                    state before left the object (a death mid-lunge
+//                                    stays put) instead of from its rest
 //     "tracks": [                    optional; at most one track per property
 //       { "property": "position", "keys": [[0, 0, 0], [0.2, 0.1, -0.05], [0.4, 0, 0]] },
 //       { "property": "rotation", "keys": [[0, 0], [0.4, 15]] },
@@ -66,6 +69,7 @@ struct AnimationClip {
     std::string name;  // "camera/shake", or "<controller>#<state>" for a clip written inline
     float length = 0;
     bool loop = false;
+    bool fromOffset = false; // its position track adds to the offset the state before left
     std::vector<AnimationTrack> tracks;
     std::vector<AnimationEvent> events; // by time; equal times keep file order
 

@@ -125,7 +125,9 @@ void Animator::play(const std::string& stateName) {
 }
 
 void Animator::enter(int state) {
-    restoreUnanimated(ctrl_->states[static_cast<std::size_t>(state)].clip.get());
+    const AnimationClip* next = ctrl_->states[static_cast<std::size_t>(state)].clip.get();
+    restoreUnanimated(next);
+    entryOffset_ = next && next->fromOffset ? appliedOffset_ : Vec2{};
     state_ = state;
     ++stateSerial_;
     clipTime_ = 0;
@@ -245,7 +247,7 @@ void Animator::applyTracks(const AnimationClip& clip, float time) {
     for (const AnimationTrack& t : clip.tracks) {
         switch (t.property) {
         case TrackProperty::Position: {
-            const Vec2 v = t.sample(time);
+            const Vec2 v = entryOffset_ + t.sample(time);
             moveBy(v - appliedOffset_);
             appliedOffset_ = v;
             break;
@@ -294,7 +296,7 @@ void Animator::moveBy(Vec2 d) {
 void Animator::restoreUnanimated(const AnimationClip* next) {
     auto animates = [&](TrackProperty p) { return next && next->track(p); };
     GameObject& o = gameObject();
-    if (!animates(TrackProperty::Position)) {
+    if (!animates(TrackProperty::Position) && !(next && next->fromOffset)) {
         moveBy(Vec2{} - appliedOffset_);
         appliedOffset_ = {};
     }

@@ -98,6 +98,7 @@ private:
 
     // What the tracks have applied, so they add to code's movement instead of overwriting it.
     Vec2 appliedOffset_;
+    Vec2 entryOffset_; // what a "fromOffset" clip's position track adds to
     float appliedRotation_ = 0;
     Vec2 restScale_{1, 1};
     float restAlpha_ = 1;

@@ -304,6 +304,25 @@ TEST_F(AnimatorTest, PositionAndRotationTracksAddToCodeMovement) {
     EXPECT_FLOAT_EQ(o.local.rotation, 10);
 }
 
+TEST_F(AnimatorTest, AFromOffsetClipStartsWhereTheStateBeforeLeftTheObject) {
+    engine::Transform at;
+    at.x = 10;
+    for (const char* next : {"Shudder", "Hold"}) {
+        SCOPED_TRACE(next);
+        Animator& a = make("test/tracks", at); // Move: offset (0,0) -> (2,-4) over 1 s
+        GameObject& o = a.gameObject();
+        advance(0.5f); // halfway: offset (1, -2)
+        a.play(next);
+        advance(0.5f);
+        EXPECT_FLOAT_EQ(o.local.x, 11) << "no jump back to rest";
+        EXPECT_FLOAT_EQ(o.local.y, std::string(next) == "Shudder" ? -1.5f : -2.0f) << "its own track adds to it";
+        a.play("Still"); // an ordinary clip after it still returns to rest
+        advance(0.1f);
+        EXPECT_FLOAT_EQ(o.local.x, 10);
+        EXPECT_FLOAT_EQ(o.local.y, 0);
+    }
+}
+
 TEST_F(AnimatorTest, PositionTrackOfAScreenElementMovesItsAnchoredPosition) {
     engine::Transform at;
     at.x = 10;

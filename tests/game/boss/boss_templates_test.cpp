@@ -339,6 +339,7 @@ namespace {
 struct DeathCase {
     const char* name;
     const char* state; // where the killing hit finds the boss
+    float into = 0.5f; // how far into that state
 };
 void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
 
@@ -346,6 +347,7 @@ const DeathCase kDeaths[] = {
     {"waiting", "Waiting"}, {"swimming in", "Entrance"}, {"idle", "Idle"},       {"biting up", "BiteUp"},
     {"biting down", "BiteDown"}, {"summoning", "Summon"}, {"shooting", "Shoot"}, {"ultra bite", "UltraBite"},
     {"ultra shot", "UltraShoot"}, {"dodging up", "DodgeUp"}, {"dodging down", "DodgeDown"},
+    {"at the end of its lunge", "BiteUp", 1.3f},
 };
 
 class ShippedDeath : public ShippedBoss, public ::testing::WithParamInterface<DeathCase> {};
@@ -365,7 +367,7 @@ TEST_P(ShippedDeath, OneDeathUnderFireGivesFiveHundredAndRemovesTheWholeBoss) {
     } else if (state != "Waiting") {
         ASSERT_TRUE(waitFor("Idle", 5));
         anim->play(state);
-        seconds(0.5f);
+        seconds(c.into);
         ASSERT_EQ(anim->currentState(), state);
     }
     const Handle<GameObject> whole(boss);
@@ -373,12 +375,17 @@ TEST_P(ShippedDeath, OneDeathUnderFireGivesFiveHundredAndRemovesTheWholeBoss) {
     const Handle<GameObject> bar(boss->findPath("BarCanvas/Bar"));
     const int32_t scoreBefore = score->score;
 
+    const engine::Vec2 hitAt = boss->position();
     health->TakeDamage(health->health);
     int frames = 0, blasts = 0;
     while (whole.get() && frames < 240) {
         if (frames % 12 == 6) health->TakeDamage(1); // bullets keep hitting the dying boss
         run.frames(1, kFrame);
         ++frames;
+        if (frames == 2) {
+            EXPECT_NEAR(boss->position().x, hitAt.x, 0.3f) << "it dies where the hit found it, mid-lunge too";
+            EXPECT_NEAR(boss->position().y, hitAt.y, 0.3f);
+        }
         if (whole.get()) {
             EXPECT_EQ(anim->currentState(), "Death");
         }
