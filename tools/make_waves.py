@@ -302,14 +302,19 @@ LISTS["SharkVaredls"] = dict(dir="shark", interval=1.2, speed=7.9, slowest=7.0,
 
 # The boss fight (2001-2430): supplies for the fight. Cartridges in most waves,
 # spread over the columns (a column gives one pickup: the submarine is in one
-# lane), coins, a repair kit now and then; one lone mine in an outer lane at
+# lane), coins, a repair kit in one wave of ten (the fight is long, and a kit
+# every few waves would undo every bite); one lone mine in an outer lane at
 # most, so the lanes stay free for dodging the boss's bites and shots.
 LISTS["VaredlsNingth"] = dict(dir="boss", interval=3.0, speed=10.7, skew=0.7, waves={
     "supply_high": [(0, ".a..."), (1, "..c.."), (2, "a...."), (3, "..a..")],
     "supply_low": [(0, "...a."), (1, "..c.."), (2, "....a"), (3, "..a..")],
     "supply_spread": [(0, "a...a"), (1.5, ".a.a."), (3, "..c..")],
-    "repair": [(0, "..h.."), (1, ".c.c."), (2, "..a..")],
+    "supply_steps": [(0, "..a.."), (1, ".a..."), (2, "..a.."), (3, "...a.")],
+    "supply_outer": [(0, "a...."), (1.5, "....a"), (3, "..c..")],
     "coin_arc": [(0, "c...."), (1, ".a..."), (2, "..c.."), (3, "...a."), (4, "....c")],
+    "coin_dip": [(0, "....c"), (1, "...a."), (2, "..c.."), (3, ".a..."), (4, "c....")],
+    "coin_pair": [(0, ".c.c."), (1.5, "..a.."), (3, "a...a")],
+    "repair": [(0, "..h.."), (1, ".c.c."), (2, "..a..")],
     "lone_mine": [(0, "0...."), (0.5, "..a.."), (1.5, "...a."), (2.5, ".c...")],
 })
 
