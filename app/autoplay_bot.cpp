@@ -89,7 +89,7 @@ constexpr float kLate = 0.06f;           // ...and after it has gone by
 constexpr float kStepCost = 0.3f;        // each step costs this much worth: stay put unless it pays...
 constexpr float kLateStep = 0.02f;       // ...and a little more per slot it waits: step early, not at the last moment
 constexpr float kEdgeCost = 0.02f;       // per slot in an outer lane, which leaves one way out
-constexpr float kHit = -1000.0f;         // a plan that runs into a hazard; a later hit is less bad
+constexpr float kHit = 100.0f;           // the cost of a slot in a hazard's way; a later one costs less
 constexpr float kTieBreak = 0.05f;       // random worth of at most this, so equal lanes are picked by chance
 
 // Shooting and the bubble.
@@ -416,9 +416,15 @@ bool overlaps(const std::vector<Span>& spans, float from, float to) {
     return std::any_of(spans.begin(), spans.end(), [&](const Span& d) { return d.from - kEarly < to && d.to + kLate > from; });
 }
 
+// Being in lane l during slot k when it hurts: a hit, the sooner the worse.
+float hitCost(const Plan& p, int l, int k) {
+    return p.hurts[p.at(l, k)] ? kHit * (2.0f - static_cast<float>(k) / static_cast<float>(kSlots)) : 0.0f;
+}
+
 // The best way through the coming slots: never into a hazard if any way avoids
-// it, then the most worth picked up for the fewest steps. Solved from the last
-// slot back, so each lane and slot knows its best future.
+// it (and out of one as soon as may be when none does), then the most worth
+// picked up for the fewest steps. Solved from the last slot back, so each lane
+// and slot knows its best future.
 Plan planAhead(Sight& s, std::mt19937& rng) {
     Plan p;
     p.lanes = s.hi - s.lo + 1;
@@ -440,19 +446,15 @@ Plan planAhead(Sight& s, std::mt19937& rng) {
     }
     for (int k = kSlots - 1; k >= 0; --k)
         for (int l = 0; l < p.lanes; ++l) {
-            if (p.hurts[p.at(l, k)]) {
-                p.value[p.at(l, k)] = kHit + static_cast<float>(k);
-                continue;
-            }
             float best = p.value[p.at(l, k + 1)];
             signed char move = 0;
             for (int d : {-1, 1}) {
                 const int m = l + d;
-                if (m < 0 || m >= p.lanes || p.hurts[p.at(m, k)]) continue;
-                const float v = p.value[p.at(m, k + 1)] - kStepCost - kLateStep * static_cast<float>(k);
+                if (m < 0 || m >= p.lanes) continue;
+                const float v = p.value[p.at(m, k + 1)] - kStepCost - kLateStep * static_cast<float>(k) - hitCost(p, m, k);
                 if (v > best) best = v, move = static_cast<signed char>(d);
             }
-            p.value[p.at(l, k)] = best + p.worth[p.at(l, k)];
+            p.value[p.at(l, k)] = best + p.worth[p.at(l, k)] - hitCost(p, l, k);
             p.move[p.at(l, k)] = move;
         }
     return p;
@@ -471,7 +473,7 @@ std::vector<int> stepsOf(const Plan& p, const Sight& s, int slots) {
 }
 
 // No plan keeps clear of every hazard.
-bool cornered(const Plan& p, const Sight& s) { return p.value[p.at(s.here - s.lo, 0)] < kHit / 2; }
+bool cornered(const Plan& p, const Sight& s) { return p.value[p.at(s.here - s.lo, 0)] < -kHit / 2; }
 
 // Shoot what is about to hit us when there is ammunition to spare, or no way out;
 // and an enemy coming down our lane that the magazine can finish.
