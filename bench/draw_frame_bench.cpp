@@ -2,7 +2,8 @@
 // software renderer (the headless screenshot path; no window, no GPU), at
 // two moments of a run:
 // - Lit: three seconds in, pickups on screen and the three light cones shown;
-// - Dark: just after 1001 points, the dark overlay up and the cones gone out.
+// - Dark: just after 1001 points, the dark overlay up and the cones gone out;
+// - Boss: the megalodon in the fight, hurt so its bar shows.
 // The frame is measured steady: the same moment drawn over and over after
 // enough warm-up draws that every sprite has its settled raster, as in play
 // once the first second has passed. The first draw is reported apart.
@@ -10,6 +11,7 @@
 #include "engine/render/offscreen_renderer.hpp"
 #include "engine/render/sprite_cache.hpp"
 #include "engine/services/scene_manager.hpp"
+#include "game/boss/boss_health.hpp"
 #include "game/run/player.hpp"
 #include "game/run/score_meneger.hpp"
 
@@ -19,10 +21,11 @@
 
 namespace {
 
-enum Moment { kLit = 0, kDark = 1 };
+enum Moment { kLit = 0, kDark = 1, kBoss = 2 };
 
 // Runs the game scene to the moment; for the dark one the score is held past
-// 1001 until the overlay has faded in, with the submarine kept alive.
+// 1001 until the overlay has faded in, for the boss at 2000 until it has swum
+// in and been hit, with the submarine kept alive.
 std::unique_ptr<engine::World> worldAt(Moment moment) {
     hadal::GameWorldSetup setup;
     setup.assetsDir = hadal::defaultAssetsDir();
@@ -30,12 +33,15 @@ std::unique_ptr<engine::World> worldAt(Moment moment) {
     setup.seed = 3;
     auto world = hadal::makeGameWorld(setup);
     world->loadSceneNow(world->scenes().indexOf("Game"));
-    const int frames = moment == kLit ? 180 : 60 + 150;
+    const int frames = moment == kLit ? 180 : moment == kDark ? 60 + 150 : 60 + 60 * 6;
     for (int i = 0; i < frames; ++i) {
-        if (moment == kDark && i >= 60) {
-            if (auto* s = world->findObjectOfType<game::ScoreMeneger>()) s->score = 1043;
+        if (moment != kLit && i >= 60) {
+            const int32_t held = moment == kDark ? 1043 : i < 90 ? 1990 : 2000;
+            if (auto* s = world->findObjectOfType<game::ScoreMeneger>()) s->score = held;
             if (auto* p = world->findObjectOfType<game::Player>()) p->health = p->numOfHearts;
         }
+        if (moment == kBoss && i == frames - 30)
+            if (auto* b = world->findObjectOfType<game::Boss_Enemy>()) b->TakeDamage(10);
         world->frame(1.0f / 60);
     }
     return world;
@@ -57,9 +63,10 @@ void BM_DrawGameFrame(benchmark::State& state) {
     state.counters["raster_MB"] = static_cast<double>(picture.scene().sprites().rasterBytes()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_DrawGameFrame)
-    ->ArgName("dark")
+    ->ArgName("moment")
     ->Arg(kLit)
     ->Arg(kDark)
+    ->Arg(kBoss)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 
