@@ -11,15 +11,6 @@
 
 namespace game {
 
-namespace {
-
-// The hit effect and its cue, the shake, then the burst and the kind's own cue.
-constexpr StrikeStep kBossShotHit[] = {StrikeStep::HitEffect, StrikeStep::HitCue, StrikeStep::Shake,
-                                       StrikeStep::Effect,    StrikeStep::OwnCue, StrikeStep::Damage,
-                                       StrikeStep::Remove};
-
-} // namespace
-
 void BossProjectile::onLoad() {
     if (kind().findPlayer == FindPlayerOn::Load) findPlayer();
 }
@@ -44,7 +35,7 @@ void BossProjectile::onContactBegin(engine::Collider& other) {
     const std::string impactCue = kind().impactCue;
     // Damage goes to the Player on the touched object; the one found by type
     // only lends its hit effects (or its place), so a missing one skips them.
-    strikeOnContact(*this, other, kBossShotHit,
+    strikeOnContact(*this, other, kProjectileHit,
                     {.player = sub,
                      .cue = impactCue,
                      .effect = p.effectBoom,

@@ -38,6 +38,11 @@ inline constexpr StrikeStep kHitEffectFirst[] = {StrikeStep::HitEffect, StrikeSt
 inline constexpr StrikeStep kOwnCueFirst[] = {StrikeStep::OwnCue, StrikeStep::Effect, StrikeStep::HitEffect,
                                               StrikeStep::HitCue, StrikeStep::Shake,  StrikeStep::Damage,
                                               StrikeStep::Remove};
+// Projectiles (the enemies' and the boss's): the hit effect and its cue, the
+// shake, then their own burst and cue.
+inline constexpr StrikeStep kProjectileHit[] = {StrikeStep::HitEffect, StrikeStep::HitCue, StrikeStep::Shake,
+                                                StrikeStep::Effect,    StrikeStep::OwnCue, StrikeStep::Damage,
+                                                StrikeStep::Remove};
 
 // What the steps use; references are read only during the strike.
 struct StrikeParts {

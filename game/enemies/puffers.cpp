@@ -20,15 +20,6 @@ void EnemyFugu::Shoot() { shoot(world(), kShot, bullet.get(), FirePoint.get()); 
 
 // --- FuguBullet --------------------------------------------------------------
 
-namespace {
-
-// The hit effect lands on the submarine, the burst where the projectile is.
-constexpr StrikeStep kProjectileHit[] = {StrikeStep::HitEffect, StrikeStep::HitCue, StrikeStep::Shake,
-                                         StrikeStep::Effect,    StrikeStep::OwnCue, StrikeStep::Damage,
-                                         StrikeStep::Remove};
-
-} // namespace
-
 void FuguBullet::onStart() {
     player.reset(world().findObjectOfType<Player>());
     camAnim = findCameraAnimator(world());
