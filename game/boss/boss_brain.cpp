@@ -22,14 +22,6 @@ const BossAttack& row(const BossAttack (&table)[N], int32_t draw) {
     return table[N - 1];
 }
 
-// A random member of the list at the marker's position and heading; an empty
-// list or no marker spawns nothing.
-void spawnAt(engine::World& world, const VariantList& list, const engine::Handle<engine::GameObject>& marker) {
-    const engine::GameObject* at = marker.get();
-    if (!at) return;
-    if (engine::GameObject* t = randomMember(world, list)) world.spawn(*t, *at);
-}
-
 } // namespace
 
 const BossAttack& bossAttackFor(int32_t health, int32_t randomAttack, int32_t ultimateRandom) {
@@ -84,12 +76,7 @@ void Megolodn_Mein_Skript::Down() { move(-YincremetY); }
 
 void Megolodn_Mein_Skript::HorizontalX() { move(YincrmetX); }
 
-// A jump, not a glide: the animation's own track makes it look like one.
-void Megolodn_Mein_Skript::move(float dy) {
-    const engine::Vec2 at = gameObject().position();
-    targePos = {at.x, at.y + dy};
-    gameObject().setPosition(targePos);
-}
+void Megolodn_Mein_Skript::move(float dy) { targePos = jumpAlongY(gameObject(), dy); }
 
 void Megolodn_Mein_Skript::Partical() {
     playCue(world(), cue::Move);
@@ -98,18 +85,18 @@ void Megolodn_Mein_Skript::Partical() {
 
 void Megolodn_Mein_Skript::ShootCommon() {
     playCue(world(), cue::VistrelVodyanoiBomb);
-    spawnAt(world(), StarVariants, FirePoint);
-    spawnAt(world(), bulletCommon, FirePoint);
+    spawnAtMarker(world(), StarVariants, FirePoint.get());
+    spawnAtMarker(world(), bulletCommon, FirePoint.get());
 }
 
 void Megolodn_Mein_Skript::ShootUltiate() {
     playCue(world(), cue::VistrelElectro);
-    spawnAt(world(), bulletultimate, FirePoint);
+    spawnAtMarker(world(), bulletultimate, FirePoint.get());
 }
 
 void Megolodn_Mein_Skript::SpawnShark() {
     playCue(world(), cue::BulDead);
-    spawnAt(world(), instatiationShark, PointSpawn);
+    spawnAtMarker(world(), instatiationShark, PointSpawn.get());
 }
 
 // --- Move_Megolodon ------------------------------------------------------------

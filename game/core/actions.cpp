@@ -45,4 +45,17 @@ engine::GameObject* spawnEffect(engine::Behaviour& at, const VariantList& varian
     return &at.world().spawn(*t, at.gameObject().position());
 }
 
+engine::GameObject* spawnAtMarker(engine::World& world, const VariantList& list, const engine::GameObject* marker) {
+    if (!marker) return nullptr;
+    engine::GameObject* t = randomMember(world, list);
+    return t ? &world.spawn(*t, *marker) : nullptr;
+}
+
+engine::Vec2 jumpAlongY(engine::GameObject& object, float dy) {
+    const engine::Vec2 at = object.position();
+    const engine::Vec2 to{at.x, at.y + dy};
+    object.setPosition(to);
+    return to;
+}
+
 } // namespace game

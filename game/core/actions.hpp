@@ -38,5 +38,12 @@ engine::GameObject* randomMember(engine::World& world, const VariantList& list);
 // Spawns a template, or a random member of a list, at the behaviour's own position.
 engine::GameObject* spawnEffect(engine::Behaviour& at, const Template& effect);
 engine::GameObject* spawnEffect(engine::Behaviour& at, const VariantList& variants);
+// Spawns a random member of the list at the marker's position and heading;
+// nothing for no marker or an empty list.
+engine::GameObject* spawnAtMarker(engine::World& world, const VariantList& list, const engine::GameObject* marker);
+
+// Moves the object by dy along y at once, keeping x (z = 0): a jump, not a
+// glide; an animation track makes it look like one. Returns where it is now.
+engine::Vec2 jumpAlongY(engine::GameObject& object, float dy);
 
 } // namespace game

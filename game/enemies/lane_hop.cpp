@@ -20,12 +20,7 @@ void LaneHop::Up() { hop(Yincremet); }
 
 void LaneHop::Down() { hop(-Yincremet); }
 
-// A jump, not a glide: the animation's own track makes it look like one.
-void LaneHop::hop(float dy) {
-    const engine::Vec2 at = gameObject().position();
-    targePos = {at.x, at.y + dy};
-    gameObject().setPosition(targePos);
-}
+void LaneHop::hop(float dy) { targePos = jumpAlongY(gameObject(), dy); }
 
 void LaneHop::Partical() {
     playCue(world(), cue::Move);

@@ -46,9 +46,7 @@ void Fugu_Up_down::onContactBegin(engine::Collider& other) {
 }
 
 void Fugu_Up_down::MoveEffect() {
-    const engine::GameObject* at = DeadPoint.get();
-    if (at)
-        if (engine::GameObject* t = randomMember(world(), MoveEffectt)) world().spawn(*t, *at);
+    spawnAtMarker(world(), MoveEffectt, DeadPoint.get());
     playCue(world(), cue::Move);
 }
 
