@@ -20,6 +20,7 @@
 #include "game/enemies/puffers.hpp"
 #include "game/enemies/rammers_and_mines.hpp"
 #include "game/enemies/sharks.hpp"
+#include "game/garage/garage_types.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/run/continue_offer.hpp"
 #include "game/run/fades.hpp"
@@ -117,6 +118,8 @@ void registerTypes(engine::TypeRegistry& types) {
     // menus
     types.add<Mein_Menu>();
     types.add<Back_To_Manu>();
+    // garage
+    registerGarageTypes(types);
 }
 
 } // namespace game
