@@ -59,7 +59,7 @@ class Submarine:
         """GameUi.minTime: below the last interval of the countdown, so the
         ring always runs down to empty (at or above it the ring would stop
         short and the bubble never come back)."""
-        return min(-5.0, round(RING_START - 101 * self.skill_step - 1.0, 2))
+        return min(-5.0, round(RING_START - 100 * self.skill_step - 1.0, 2))
 
 
 RING_START = 2.0  # the countdown's first interval, and what the ring resets it to
