@@ -1,0 +1,568 @@
+#!/usr/bin/env python3
+"""Writes the garage's shop scene (assets/scenes/Shop.json) and its lock's
+animations (assets/animations/shop/lock.json) from the fleet table in
+tools/fleet.py: one specification panel, one display submarine, one lock mark
+and one list button per design, in the fleet's order.
+
+The screen at the 1920 x 1080 reference:
+  * top band: Back (top left), the title, the wallet (top right);
+  * left: the lift with the submarine on show, an arrow on each side;
+  * right: the current design's panel (name, hearts, figures, price) with its
+    Buy and Select buttons inside it, so only the live panel's buttons act;
+  * bottom band: the list, one button per design with its picture and lock.
+
+A step (arrow or list button) changes the current design at once and sends
+the lift down out of sight; the catalogue swaps the submarine on show
+CATALOGUE_TIMER seconds after the step, which is when the lift reaches the
+bottom of its shaft, and the lift then brings the new one up. The tool checks
+that timing, the arrays, the references and the buttons before it writes;
+either both files are replaced or neither is, and an unchanged file is not
+touched.
+
+    python3 tools/make_shop.py          # write
+    python3 tools/make_shop.py --check  # only check
+    python3 tools/make_shop.py --assets DIR   # work on another assets folder
+"""
+import json
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fleet  # noqa: E402  (the table lives beside this tool)
+
+ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
+SCENE_FILE = "scenes/Shop.json"
+LOCK_FILE = "animations/shop/lock.json"
+ENTRIES = 9
+
+# --- timings (seconds) -------------------------------------------------------
+CATALOGUE_TIMER = 0.5   # Array_Submarine.Timer: the swap comes this long after a step
+BUY_TIMER = 0.8         # Bay_Submatick.Timer: payment to the bought mark; the lock's open clip lasts as long
+SAVE_WAIT = 1.4         # SaveSubnatick's own wait before it stores the bought marks
+BACK_TIMER = 0.3        # Back_To_Manu.Timer
+FRAME = 1 / 60
+
+# --- the world: the lift and the display -------------------------------------
+CAMERA_X, HALF_HEIGHT = 6.4, 5.4
+DISPLAY_X = 2.4               # the middle of the screen's left part, world units
+LIFT_REST = (DISPLAY_X, 0.0)  # Move_Shop.pos1
+LIFT_AWAY = (DISPLAY_X, -12.0)  # Move_Shop.pos2, well below the screen
+LIFT_SPEED = 24.0             # world units a second: 0.5 s each way
+DISPLAY_SCALE = 3.4           # the display submarine against its size in a run
+DISPLAY_Y = 0.2               # the submarine's centre above the lift's
+PLATFORM_Y, PLATFORM_SIZE = -1.75, (6.8, 0.5)
+BADGE_SIZE = 0.8
+
+# --- the screen (canvas units = pixels at 1920 x 1080) -------------------------
+EDGE = 48
+MIN_TOUCH = 140
+PANEL_SIZE = (800, 640)
+PANEL_ROW0, PANEL_ROW_STEP, PANEL_ROW_H = -112, 56, 52
+ACTION_SIZE = (340, 140)
+ARROW_SIZE = 160
+LIST_SIZE, LIST_GAP = (190, 140), 12
+
+WHITE = [1, 1, 1, 1]
+PALE = [0.608, 0.906, 1, 1]     # #9be7ff
+GOLD = [1, 0.765, 0, 1]         # #ffc300
+NAVY = [0.039, 0.165, 0.263, 1]  # #0a2a43
+
+# --- keys and gamepad buttons ------------------------------------------------
+KEYS = {
+    "left": (["Left", "A"], ["DPadLeft"]),
+    "right": (["Right", "D"], ["DPadRight"]),
+    "buy": (["Return", "B"], ["A"]),
+    "select": (["Space", "E"], ["X"]),
+    "back": (["Escape", "M"], ["B"]),
+}
+LIST_KEYS = [str(i + 1) for i in range(ENTRIES)]
+LIST_METHODS = ["One", "Two", "Free", "Fouth", "Five", "Fix", "Seven", "Eight", "Nine"]
+
+CUES = [("Clik", "cues/clik", 1.0), ("Lock", "cues/lock", 0.9),
+        ("TriggerLock", "cues/trigger_lock", 0.9), ("Lift", "cues/lift", 0.7)]
+
+SPRITES = ["shop/lock_closed.svg", "shop/lock_open.svg", "shop/lock_badge.svg", "shop/lift.svg",
+           "shop/shaft.svg", "shop/arrow_left.svg", "shop/arrow_right.svg", "shop/button_select.svg",
+           "shop/list_slot.svg", "ui/button_wide.svg", "ui/panel.svg", "ui/heart_full.svg",
+           "pickups/coin.svg", "background/sea_far.svg", "background/rocks_near.svg"]
+
+
+def use_assets(root):
+    global ASSETS
+    ASSETS = os.path.abspath(root)
+
+
+# --- small builders ----------------------------------------------------------
+def ref(path):
+    return {"object": path}
+
+
+def call(path, method, clip=None):
+    b = {"object": path, "method": method}
+    if clip:
+        b["clip"] = clip
+    return b
+
+
+def rect(anchor, pos, size, pivot=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def fill():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
+
+
+def image(sprite, **extra):
+    return dict({"type": "Image", "sprite": sprite}, **extra)
+
+
+def text(s, size, color=WHITE, align="middleCenter", bold=True):
+    return {"type": "Text", "text": s, "fontSize": size, "bold": bold, "alignment": align,
+            "wrap": False, "color": color}
+
+
+def button(action, bindings):
+    keys, pads = KEYS[action] if isinstance(action, str) else action
+    return {"type": "Button", "keys": keys, "gamepadButtons": pads, "onClick": bindings}
+
+
+def node(name, components=(), children=(), active=True, **extra):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    o.update(extra)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def label(name, s, size, color=WHITE, align="middleCenter"):
+    return node(name, [fill(), text(s, size, color, align)])
+
+
+def sprite(name, path, pos, size, order, **extra):
+    return node(name, [dict({"type": "SpriteRenderer", "sprite": path, "size": list(size),
+                             "sortingOrder": order}, **extra)], position=list(pos))
+
+
+def with_audio(clip, volume):
+    return [{"type": "AudioSource", "clip": clip, "volume": volume}, {"type": "Audio"}]
+
+
+# --- what each panel says -----------------------------------------------------
+def figure(x, digits=1):
+    return f"{x:.{digits}f}"
+
+
+def panel_rows(sub):
+    """(label, value text or None for the hearts row) for one design."""
+    return [
+        ("Hearts", None),
+        ("Speed", f"{figure(sub.speed, 0)} knots"),
+        ("Fire rate", f"{figure(1 / sub.fire)} shots/s"),
+        ("Magazine", f"{sub.magazine} shots"),
+        ("Bubble", f"{figure(sub.bubble)} s, ready in {figure(sub.recharge, 0)} s"),
+        ("Price", "Starter" if sub.price == 0 else f"{sub.price}"),
+    ]
+
+
+def display_size(sub):
+    return [round(sub.size[0] * DISPLAY_SCALE, 3), round(sub.size[1] * DISPLAY_SCALE, 3)]
+
+
+# --- the scene -----------------------------------------------------------------
+def background():
+    def layer(name, path, speed, order):
+        tiles = [sprite(f"Tile{t}", path, (19.2 * k, 0), (19.2, 10.8), order) for k, t in enumerate("AB")]
+        return node(name, [{"type": "Parallax", "speed": speed, "endX": -12.8, "startX": 6.4},
+                           {"type": "Wreckage"}], tiles, position=[6.4, 0])
+    return node("Background", children=[layer("Sea", "background/sea_far.svg", 0.6, -20),
+                                        layer("Rocks", "background/rocks_near.svg", 1.8, -10)])
+
+
+def catalogue():
+    panel = [f"Canvas/Panels/Panel{i}" for i in range(ENTRIES)]
+    return node("Catalogue", [
+        {"type": "Array_Submarine",
+         "isFull": [i == 0 for i in range(ENTRIES)],
+         "slots": [ref(f"Lift/Display{i}") for i in range(ENTRIES)],
+         "specifications": [ref(p) for p in panel],
+         "ChekBay": [1 if i == 0 else 0 for i in range(ENTRIES)],
+         "locker": [ref(f"Lift/Display{i}/Lock") for i in range(ENTRIES)],
+         "ListLock": [ref(f"Canvas/List/Entry{i}/Lock") for i in range(ENTRIES)],
+         "Button": [ref(f"{p}/Select") for p in panel],
+         "Timer": CATALOGUE_TIMER},
+        {"type": "SaveSubnatick"},
+        {"type": "SceneActiveButton"},
+        {"type": "SaveButton"},
+        {"type": "Money"},
+        {"type": "SaveCoint", "moneyCount": ref("Canvas/Wallet/Amount")},
+    ])
+
+
+def lift():
+    displays = []
+    for sub in fleet.FLEET:
+        w, h = display_size(sub)
+        badge = sprite("Lock", "shop/lock_badge.svg", (round(w / 2 - 0.45, 3), round(h / 2 - 0.35, 3)),
+                       (BADGE_SIZE, BADGE_SIZE), 4)
+        d = sprite(f"Display{sub.index}", sub.sprite, (0, DISPLAY_Y), (w, h), 3)
+        d["children"] = [badge]
+        if sub.index != 0:
+            d["active"] = False
+        displays.append(d)
+    platform = sprite("Platform", "shop/lift.svg", (0, PLATFORM_Y), PLATFORM_SIZE, 2)
+    # It starts at the bottom and rises into view: the shop opens as the lift arrives.
+    return node("Lift", [{"type": "Move_Shop", "pos1": ref("LiftRest"), "pos2": ref("LiftAway"),
+                          "startPos": ref("LiftRest"), "speed": LIFT_SPEED}],
+                [platform] + displays, position=list(LIFT_AWAY))
+
+
+def lock():
+    return node("Lock", [
+        {"type": "SpriteRenderer", "sprite": "shop/lock_closed.svg", "size": [1.4, 1.7], "sortingOrder": 6,
+         "color": [1, 1, 1, 0]},
+        {"type": "Animator", "controller": "shop/lock"},
+        {"type": "LockAnimation"},
+    ], position=[DISPLAY_X, DISPLAY_Y])
+
+
+def panel(sub):
+    i = sub.index
+    root = f"Canvas/Panels/Panel{i}"
+    rows = [node("Name", [rect((0.5, 1), (0, -24), (PANEL_SIZE[0] - 80, 80)), text(sub.name, 64)])]
+    for r, (title, value) in enumerate(panel_rows(sub)):
+        y = PANEL_ROW0 - r * PANEL_ROW_STEP
+        parts = [label("Title", title, 40, PALE, "middleLeft")]
+        if value is None:
+            parts += [node(f"Heart{k + 1}", [rect((0, 0.5), (270 + k * 56, 0), (48, 48), (0, 0.5)),
+                                            image("ui/heart_full.svg", preserveAspect=True)])
+                      for k in range(sub.hearts)]
+        elif title == "Price":
+            parts += [node("Coin", [rect((0, 0.5), (270, 0), (48, 48), (0, 0.5)),
+                                    image("pickups/coin.svg", preserveAspect=True)]),
+                      node("Value", [rect((0, 0.5), (334, 0), (380, PANEL_ROW_H), (0, 0.5)),
+                                     text(value, 44, GOLD, "middleLeft")])]
+        else:
+            parts += [node("Value", [rect((0, 0.5), (270, 0), (460, PANEL_ROW_H), (0, 0.5)),
+                                     text(value, 40, WHITE, "middleLeft")])]
+        rows.append(node(title.replace(" ", ""), [rect((0.5, 1), (0, y), (PANEL_SIZE[0] - 80, PANEL_ROW_H),
+                                                       (0.5, 1))], parts))
+    half = ACTION_SIZE[0] / 2 + 20
+    buy = node("Buy", [rect((0.5, 0), (-half, 32), ACTION_SIZE, (0.5, 0)), image("ui/button_wide.svg"),
+                       button("buy", [call(f"{root}/Buy", "BaySubmarine"),
+                                      call("Catalogue", "StartIEnumeratorSave")]),
+                       {"type": "Bay_Submatick", "priceProduct": sub.price, "Timer": BUY_TIMER}],
+               [label("Label", "Buy", 56)])
+    select = node("Select", [rect((0.5, 0), (half, 32), ACTION_SIZE, (0.5, 0)), image("shop/button_select.svg"),
+                             button("select", [call(f"{root}/Select", "ChangeColor"),
+                                               call("Catalogue", "SaveButtonActive")]),
+                             {"type": "ActiveButton"}],
+                  [label("Label", "Select", 56, NAVY)])
+    return node(f"Panel{i}", [rect((1, 0.5), (-EDGE, 0), PANEL_SIZE), image("ui/panel.svg")],
+                rows + [buy, select], active=(i == 0))
+
+
+def list_view():
+    width = ENTRIES * LIST_SIZE[0] + (ENTRIES - 1) * LIST_GAP
+    x0 = (1920 - width) / 2
+    entries = []
+    for sub, method, key in zip(fleet.FLEET, LIST_METHODS, LIST_KEYS):
+        i = sub.index
+        entries.append(node(f"Entry{i}", [
+            rect((0, 0), (x0 + i * (LIST_SIZE[0] + LIST_GAP), EDGE), LIST_SIZE),
+            image("shop/list_slot.svg"),
+            button(([key], []), [call("Canvas/List", method), call("Canvas/Arrows", "Switch")]),
+        ], [
+            node("Thumb", [rect((0.5, 0.5), (0, 8), (150, 92)), image(sub.sprite, preserveAspect=True)]),
+            node("Number", [rect((0, 0), (12, 6), (40, 40)), text(key, 30, PALE, "lowerLeft")]),
+            node("Lock", [rect((1, 1), (-8, -8), (44, 44)), image("shop/lock_badge.svg", preserveAspect=True)],
+                 active=(i != 0)),
+        ]))
+    return node("List", [fill(), {"type": "List_Submarine_Shop"}], entries)
+
+
+def canvas():
+    arrow_y = 0
+    click = call("AudioMeneger", "PlayAudio", "cues/clik")
+    arrows = node("Arrows", [fill(), {"type": "Switch_Submarine"}], [
+        node("Left", [rect((0, 0.5), (EDGE, arrow_y), (ARROW_SIZE, ARROW_SIZE)), image("shop/arrow_left.svg"),
+                      button("left", [click, call("Canvas/Arrows", "Switch_array_Left"),
+                                      call("Canvas/Arrows", "Switch")])]),
+        node("Right", [rect((0, 0.5), (1920 - EDGE - PANEL_SIZE[0] - 24 - ARROW_SIZE, arrow_y),
+                            (ARROW_SIZE, ARROW_SIZE), (0, 0.5)), image("shop/arrow_right.svg"),
+                       button("right", [click, call("Canvas/Arrows", "Switch_array_Right"),
+                                        call("Canvas/Arrows", "Switch")])]),
+    ])
+    return node("Canvas", [{"type": "Canvas", "sortOrder": 0}], [
+        node("Title", [rect((0.5, 1), (0, -EDGE), (800, 120)), text("Garage", 88)]),
+        node("Back", [rect((0, 1), (EDGE, -EDGE), (320, MIN_TOUCH)), image("ui/button_wide.svg"),
+                      button("back", [call("Canvas/Back", "MenuScene")]),
+                      {"type": "Back_To_Manu", "Timer": BACK_TIMER}], [label("Label", "Back", 56)]),
+        node("Wallet", [rect((1, 1), (-EDGE, -EDGE - 30), (420, 80))], [
+            node("Coin", [rect((0, 0.5), (0, 0), (72, 72), (0, 0.5)), image("pickups/coin.svg", preserveAspect=True)]),
+            node("Amount", [rect((1, 0.5), (0, 0), (330, 80)), text("0", 60, GOLD, "middleRight")]),
+        ]),
+        arrows,
+        node("Panels", [fill()], [panel(sub) for sub in fleet.FLEET]),
+        list_view(),
+    ])
+
+
+def scene():
+    return {"objects": [
+        node("Main Camera", [{"type": "Camera", "halfHeight": HALF_HEIGHT, "background": [0.016, 0.071, 0.122, 1]},
+                             {"type": "Animator", "controller": "camera/camera"}], tag="MainCamera",
+             position=[CAMERA_X, 0]),
+        background(),
+        node("Cues", children=[node(name, with_audio(clip, vol)) for name, clip, vol in CUES]),
+        node("AudioMeneger", with_audio("cues/clik", 1.0) + [{"type": "AudioMeneger"}]),
+        catalogue(),
+        sprite("Shaft", "shop/shaft.svg", (DISPLAY_X, 0), (7.6, 10.8), -5),
+        node("LiftRest", position=list(LIFT_REST)),
+        node("LiftAway", position=list(LIFT_AWAY)),
+        lift(),
+        lock(),
+        canvas(),
+    ]}
+
+
+# --- the lock's animations -----------------------------------------------------
+def lock_controller():
+    t = BUY_TIMER
+    opened = round(t * 0.4, 3)
+    return {
+        "parameters": {"Trigger_Bay": "trigger", "Trigger_Locker": "trigger"},
+        "entry": "Hidden",
+        "states": {
+            "Hidden": {"clip": {"length": 1, "loop": True,
+                                "tracks": [{"property": "alpha", "keys": [[0, 0], [1, 0]]}]}},
+            # Bought: the lock drops in closed, springs open with a clack, lifts and fades.
+            "Open": {"clip": {"length": t, "tracks": [
+                {"property": "alpha", "keys": [[0, 0], [0.08, 1], [round(t * 0.7, 3), 1], [t, 0]]},
+                {"property": "sprite", "keys": [[0, "shop/lock_closed.svg"], [opened, "shop/lock_open.svg"]]},
+                {"property": "scale", "keys": [[0, 1.2, 1.2], [0.12, 1, 1], [opened, 1, 1],
+                                               [round(opened + 0.08, 3), 1.15, 1.15], [round(opened + 0.2, 3), 1, 1],
+                                               [t, 1, 1]]},
+                {"property": "position", "keys": [[0, 0, 0], [opened, 0, 0], [t, 0, 0.4]]},
+            ], "events": [{"time": opened, "method": "Sound"}]}},
+            # Refused: the lock appears and rattles without opening.
+            "Rattle": {"clip": {"length": 0.6, "tracks": [
+                {"property": "alpha", "keys": [[0, 0], [0.06, 1], [0.45, 1], [0.6, 0]]},
+                {"property": "rotation", "keys": [[0, 0], [0.1, 0], [0.15, 12], [0.21, -12], [0.27, 9],
+                                                  [0.33, -7], [0.39, 3], [0.45, 0], [0.6, 0]]},
+            ], "events": [{"time": 0.12, "method": "Sound"}]}},
+        },
+        "transitions": [
+            {"from": "any", "to": "Open", "trigger": "Trigger_Bay"},
+            {"from": "any", "to": "Rattle", "trigger": "Trigger_Locker"},
+            {"from": "Open", "to": "Hidden", "atEnd": True},
+            {"from": "Rattle", "to": "Hidden", "atEnd": True},
+        ],
+    }
+
+
+# --- checks ------------------------------------------------------------------------
+def check_fleet():
+    problems = []
+    where = "tools/fleet.py: FLEET"
+    if len(fleet.FLEET) != ENTRIES:
+        return [f"{where}: {len(fleet.FLEET)} designs; the shop shows exactly {ENTRIES}"]
+    for i, sub in enumerate(fleet.FLEET):
+        at = f"{where}[{i}]"
+        if sub.index != i:
+            problems.append(f"{at}.index: {sub.index}, expected {i} (the shop's order)")
+        if not isinstance(sub.price, int) or isinstance(sub.price, bool) or not 0 <= sub.price < 2 ** 31:
+            problems.append(f"{at}.price: {sub.price!r} is not a whole number of coins from 0 to 2147483647")
+        if not sub.name or len(sub.name) > 14:
+            problems.append(f"{at}.name: {sub.name!r} must have 1 to 14 letters to fit the panel's title")
+        if not isinstance(sub.hearts, int) or not 1 <= sub.hearts <= 8:
+            problems.append(f"{at}.hearts: {sub.hearts!r}; the panel's row holds 1 to 8 hearts")
+        if not sub.fire > 0:
+            problems.append(f"{at}.fire: {sub.fire!r} seconds between shots must be above 0")
+        if not os.path.isfile(os.path.join(ASSETS, "sprites", sub.sprite)):
+            problems.append(f"{at}.sprite: sprites/{sub.sprite} is not in {ASSETS}")
+    if not problems and fleet.FLEET[0].price != 0:
+        problems.append(f"{where}[0].price: {fleet.FLEET[0].price}; the starter is owned from the start and costs 0")
+    return problems
+
+
+def check_timing():
+    problems = []
+    travel = abs(LIFT_REST[1] - LIFT_AWAY[1]) / LIFT_SPEED
+    # The tallest submarine's top, and the lock marks, leave the screen at this depth of the lift.
+    top = DISPLAY_Y + max(s.size[1] for s in fleet.FLEET) * DISPLAY_SCALE / 2
+    hidden_from = (LIFT_REST[1] - (-HALF_HEIGHT - top)) / LIFT_SPEED + FRAME
+    hidden_until = 2 * travel - hidden_from + FRAME
+    if not hidden_from + 0.05 <= CATALOGUE_TIMER <= hidden_until - 0.05:
+        problems.append(f"Array_Submarine.Timer {CATALOGUE_TIMER} s: the swap must come while the lift is out of "
+                        f"sight ({hidden_from:.2f} to {hidden_until:.2f} s after a step)")
+    if not BUY_TIMER < SAVE_WAIT:
+        problems.append(f"Bay_Submatick.Timer {BUY_TIMER} s: the bought mark must be set before the save "
+                        f"{SAVE_WAIT} s after the press")
+    return problems
+
+
+def walk(objects, prefix=""):
+    for o in objects:
+        path = prefix + o["name"]
+        yield path, o
+        yield from walk(o.get("children", []), path + "/")
+
+
+def references(value):
+    if isinstance(value, dict):
+        if set(value) == {"object"} or (set(value) >= {"object", "method"}):
+            yield value["object"]
+        else:
+            for v in value.values():
+                yield from references(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from references(v)
+
+
+def component(o, kind):
+    return next((c for c in o.get("components", []) if c["type"] == kind), None)
+
+
+def check_scene(sc):
+    problems = []
+    objects = dict(walk(sc["objects"]))
+    for path, o in objects.items():
+        for c in o.get("components", []):
+            for target in references(c):
+                if target not in objects:
+                    problems.append(f"{path}: {c['type']} refers to '{target}', which is not in the scene")
+    cat = component(objects.get("Catalogue", {}), "Array_Submarine") or {}
+    for field in ("isFull", "slots", "specifications", "ChekBay", "locker", "ListLock", "Button"):
+        if len(cat.get(field, [])) != ENTRIES:
+            problems.append(f"Catalogue: Array_Submarine.{field} has {len(cat.get(field, []))} entries, "
+                            f"expected {ENTRIES}")
+    if cat.get("isFull", []).count(True) != 1:
+        problems.append("Catalogue: Array_Submarine.isFull must mark exactly one current design")
+    panels = [r["object"] for r in cat.get("specifications", [])]
+    for i, sub in enumerate(fleet.FLEET[:len(panels)]):
+        inside = {kind: [p for p, o in objects.items() if p.startswith(panels[i] + "/") and component(o, kind)]
+                  for kind in ("Bay_Submatick", "ActiveButton")}
+        for kind, found in inside.items():
+            if len(found) != 1:
+                problems.append(f"{panels[i]}: holds {len(found)} {kind} buttons, expected one")
+        if inside["Bay_Submatick"] and len(inside["Bay_Submatick"]) == 1:
+            buy = component(objects[inside["Bay_Submatick"][0]], "Bay_Submatick")
+            if buy["priceProduct"] != sub.price:
+                problems.append(f"{inside['Bay_Submatick'][0]}: price {buy['priceProduct']}, the fleet says {sub.price}")
+        if len(inside["ActiveButton"]) == 1 and cat["Button"][i]["object"] != inside["ActiveButton"][0]:
+            problems.append(f"Catalogue: Array_Submarine.Button[{i}] is not the Select button of {panels[i]}")
+    for path, o in objects.items():
+        b = component(o, "Button") or component(o, "Toggle")
+        if not b:
+            continue
+        if not b.get("keys"):
+            problems.append(f"{path}: a button with no key")
+        if not b.get("gamepadButtons") and not path.startswith("Canvas/List/"):
+            problems.append(f"{path}: a button with no gamepad button")
+        size = component(o, "RectTransform")["sizeDelta"]
+        least = 120 if path.startswith("Canvas/List/") else MIN_TOUCH
+        if min(size) < least:
+            problems.append(f"{path}: {size[0]} x {size[1]} px is under the {least} px a finger needs")
+    for s in SPRITES:
+        if not os.path.isfile(os.path.join(ASSETS, "sprites", s)):
+            problems.append(f"sprites/{s} is not in {ASSETS}")
+    for _, clip, _ in CUES:
+        if not os.path.isfile(os.path.join(ASSETS, "sounds", clip + ".json")):
+            problems.append(f"sounds/{clip}.json is not in {ASSETS}")
+    return problems
+
+
+# --- writing -----------------------------------------------------------------------
+def _inline(o):
+    if isinstance(o, dict):
+        return "{ " + ", ".join(json.dumps(k) + ": " + _inline(v) for k, v in o.items()) + " }" if o else "{}"
+    if isinstance(o, list):
+        return "[" + ", ".join(_inline(v) for v in o) + "]"
+    return json.dumps(o, ensure_ascii=False)
+
+
+def dump(o, indent=0, prefix=0, width=120):
+    """JSON with every value that fits on one line kept on one line."""
+    pad = "  " * indent
+    s = _inline(o)
+    if len(pad) + prefix + len(s) <= width or not isinstance(o, (dict, list)) or not o:
+        return s
+    inner = "  " * (indent + 1)
+    if isinstance(o, list):
+        return "[\n" + ",\n".join(inner + dump(v, indent + 1) for v in o) + "\n" + pad + "]"
+    parts = [inner + json.dumps(k) + ": " + dump(v, indent + 1, len(json.dumps(k)) + 2) for k, v in o.items()]
+    return "{\n" + ",\n".join(parts) + "\n" + pad + "}"
+
+
+def write_all(files):
+    """Replaces every changed file or none: each is written to a temporary file
+    beside its target first and renamed over it only when all are written."""
+    changed = {}
+    for path, body in files.items():
+        try:
+            with open(path, encoding="utf-8") as f:
+                if f.read() == body:
+                    continue
+        except OSError:
+            pass
+        changed[path] = body
+    temps = {}
+    try:
+        for path, body in changed.items():
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            fd, temp = tempfile.mkstemp(prefix="." + os.path.basename(path) + ".", suffix=".tmp",
+                                        dir=os.path.dirname(path))
+            temps[path] = temp
+            with os.fdopen(fd, "w", encoding="utf-8") as f:
+                f.write(body)
+    except OSError as e:
+        for temp in temps.values():
+            try:
+                os.remove(temp)
+            except OSError:
+                pass
+        print(f"cannot write {e.filename}: {e.strerror}; nothing was changed")
+        return None
+    for path, temp in temps.items():
+        os.replace(temp, path)
+    return len(changed)
+
+
+def main(argv=None):
+    argv = sys.argv[1:] if argv is None else argv
+    if "--assets" in argv:
+        i = argv.index("--assets")
+        if i + 1 >= len(argv):
+            print("--assets needs a folder")
+            return 2
+        use_assets(argv[i + 1])
+    problems = check_fleet() + check_timing()
+    if not problems:
+        sc = scene()
+        problems = check_scene(sc)
+    if problems:
+        print("the shop cannot be made; nothing written:")
+        print("\n".join("  " + p for p in problems))
+        return 1
+    if "--check" in argv:
+        print("the shop checks out")
+        return 0
+    files = {os.path.join(ASSETS, SCENE_FILE): dump(sc) + "\n",
+             os.path.join(ASSETS, LOCK_FILE): dump(lock_controller()) + "\n"}
+    changed = write_all(files)
+    if changed is None:
+        return 1
+    print(f"shop of {ENTRIES} submarines; {changed} files changed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
