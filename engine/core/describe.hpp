@@ -13,9 +13,11 @@
 // A derived type calls its base's describe first to inherit its fields.
 #include "engine/core/behaviour.hpp"
 #include "engine/core/type_info.hpp"
+#include "engine/data/field_rules.hpp"
 #include "engine/data/field_traits.hpp"
 
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -28,24 +30,18 @@ public:
 
     template <class Owner, class M>
     void field(const char* fieldName, M Owner::*member) {
-        static_assert(std::is_base_of_v<Owner, T>, "field of an unrelated type");
-        FieldInfo f;
-        f.name = fieldName;
-        f.typeName = FieldTraits<M>::typeName();
-        f.load = [member](Component& c, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-            FieldTraits<M>::load(static_cast<T&>(c).*member, j, ctx, path);
+        add(makeField(fieldName, member));
+    }
+
+    // A list field with a length rule: engine::exactly(9), engine::nonEmpty().
+    template <class Owner, class M>
+    void field(const char* fieldName, M Owner::*member, ListLength rule) {
+        static_assert(isVector<M>::value, "a length rule is for list fields");
+        FieldInfo f = makeField(fieldName, member);
+        f.check = [member, rule, n = std::string(fieldName)](const Component& c) {
+            return rule.violation(n, (static_cast<const T&>(c).*member).size());
         };
-        if constexpr (FieldTraits<M>::kHoldsHandles) {
-            f.remap = [member](Component& c, const RemapTable& table) {
-                FieldTraits<M>::remap(static_cast<T&>(c).*member, table);
-            };
-        }
-        for (auto& existing : info_.fields)
-            if (existing.name == f.name) {
-                existing = std::move(f); // a derived type may re-register a base field
-                return;
-            }
-        info_.fields.push_back(std::move(f));
+        add(std::move(f));
     }
 
     // A field reached through an accessor, for elements of arrays:
@@ -72,6 +68,37 @@ public:
     }
 
 private:
+    template <class M>
+    struct isVector : std::false_type {};
+    template <class X>
+    struct isVector<std::vector<X>> : std::true_type {};
+
+    template <class Owner, class M>
+    static FieldInfo makeField(const char* fieldName, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>, "field of an unrelated type");
+        FieldInfo f;
+        f.name = fieldName;
+        f.typeName = FieldTraits<M>::typeName();
+        f.load = [member](Component& c, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
+            FieldTraits<M>::load(static_cast<T&>(c).*member, j, ctx, path);
+        };
+        if constexpr (FieldTraits<M>::kHoldsHandles) {
+            f.remap = [member](Component& c, const RemapTable& table) {
+                FieldTraits<M>::remap(static_cast<T&>(c).*member, table);
+            };
+        }
+        return f;
+    }
+
+    void add(FieldInfo f) {
+        for (auto& existing : info_.fields)
+            if (existing.name == f.name) {
+                existing = std::move(f); // a derived type may re-register a base field
+                return;
+            }
+        info_.fields.push_back(std::move(f));
+    }
+
     TypeInfo& info_;
 };
 

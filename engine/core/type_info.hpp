@@ -34,6 +34,9 @@ struct FieldInfo {
     std::string typeName; // for messages and dumps: "float", "object", "Text", "template[]"
     std::function<void(Component&, const nlohmann::json&, LoadContext&, const std::string& jsonPath)> load;
     std::function<void(Component&, const RemapTable&)> remap; // empty when the field holds no handles
+    // A rule on the loaded value (a list's length): empty when it holds, else what is wrong.
+    // Empty function when the field has no rule.
+    std::function<std::string(const Component&)> check;
 };
 
 struct MethodInfo {

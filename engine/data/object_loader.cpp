@@ -58,6 +58,15 @@ void loadComponentFields(Component& c, const JsonReader& r, LoadContext& ctx) {
         }
         f->load(c, value.json(), ctx, value.path());
     });
+    // Rules hold for the value the component ends with: one given here, the
+    // template's, or the default when the field is not given at all.
+    for (const auto& f : t.fields) {
+        if (!f.check) continue;
+        const std::string wrong = f.check(c);
+        if (wrong.empty()) continue;
+        if (r.member(f.name)) ctx.fail(jsonChild(r.path(), f.name), wrong);
+        ctx.fail(r.path(), wrong + " (the field is not given)");
+    }
 }
 
 void loadTransform(GameObject& o, const JsonReader& r, LoadContext& ctx) {
