@@ -49,9 +49,10 @@ DISPLAY_X = 2.4               # the middle of the screen's left part, world unit
 LIFT_REST = (DISPLAY_X, 0.0)  # Move_Shop.pos1
 LIFT_AWAY = (DISPLAY_X, -12.0)  # Move_Shop.pos2, well below the screen
 LIFT_SPEED = 24.0             # world units a second: 0.5 s each way
-DISPLAY_SCALE = 3.4           # the display submarine against its size in a run
-DISPLAY_Y = 0.2               # the submarine's centre above the lift's
+DISPLAY_SCALE = 3.2           # the display submarine against its size in a run
 PLATFORM_Y, PLATFORM_SIZE = -1.75, (6.8, 0.5)
+DECK = PLATFORM_Y + 0.1        # where the submarines stand on the lift's deck
+LOCK_AT = (DISPLAY_X, 0.0)     # the big lock, over the middle of the one on show
 BADGE_SIZE = 0.8
 
 # --- the screen (canvas units = pixels at 1920 x 1080) -------------------------
@@ -167,12 +168,17 @@ def panel_rows(sub):
         ("Fire rate", f"{figure(1 / sub.fire)} shots/s"),
         ("Magazine", f"{sub.magazine} shots"),
         ("Bubble", f"{figure(sub.bubble)} s, ready in {figure(sub.recharge, 0)} s"),
-        ("Price", "Starter" if sub.price == 0 else f"{sub.price}"),
+        ("Price", "Starter, owned" if sub.price == 0 else f"{sub.price}"),
     ]
 
 
 def display_size(sub):
     return [round(sub.size[0] * DISPLAY_SCALE, 3), round(sub.size[1] * DISPLAY_SCALE, 3)]
+
+
+def display_y(sub):
+    """Each stands on the deck, whatever its height."""
+    return round(DECK + sub.size[1] * DISPLAY_SCALE / 2, 3)
 
 
 # --- the scene -----------------------------------------------------------------
@@ -211,7 +217,7 @@ def lift():
         w, h = display_size(sub)
         badge = sprite("Lock", "shop/lock_badge.svg", (round(w / 2 - 0.45, 3), round(h / 2 - 0.35, 3)),
                        (BADGE_SIZE, BADGE_SIZE), 4)
-        d = sprite(f"Display{sub.index}", sub.sprite, (0, DISPLAY_Y), (w, h), 3)
+        d = sprite(f"Display{sub.index}", sub.sprite, (0, display_y(sub)), (w, h), 3)
         d["children"] = [badge]
         if sub.index != 0:
             d["active"] = False
@@ -229,7 +235,7 @@ def lock():
          "color": [1, 1, 1, 0]},
         {"type": "Animator", "controller": "shop/lock"},
         {"type": "LockAnimation"},
-    ], position=[DISPLAY_X, DISPLAY_Y])
+    ], position=list(LOCK_AT))
 
 
 def panel(sub):
@@ -243,13 +249,16 @@ def panel(sub):
             parts += [node(f"Heart{k + 1}", [rect((0, 0.5), (270 + k * 56, 0), (48, 48), (0, 0.5)),
                                             image("ui/heart_full.svg", preserveAspect=True)])
                       for k in range(sub.hearts)]
+        elif title == "Price" and sub.price == 0:
+            parts += [node("Value", [rect((0, 0.5), (270, 0), (440, PANEL_ROW_H), (0, 0.5)),
+                                     text(value, 44, GOLD, "middleLeft")])]
         elif title == "Price":
             parts += [node("Coin", [rect((0, 0.5), (270, 0), (48, 48), (0, 0.5)),
                                     image("pickups/coin.svg", preserveAspect=True)]),
                       node("Value", [rect((0, 0.5), (334, 0), (380, PANEL_ROW_H), (0, 0.5)),
                                      text(value, 44, GOLD, "middleLeft")])]
         else:
-            parts += [node("Value", [rect((0, 0.5), (270, 0), (460, PANEL_ROW_H), (0, 0.5)),
+            parts += [node("Value", [rect((0, 0.5), (270, 0), (440, PANEL_ROW_H), (0, 0.5)),
                                      text(value, 40, WHITE, "middleLeft")])]
         rows.append(node(title.replace(" ", ""), [rect((0.5, 1), (0, y), (PANEL_SIZE[0] - 80, PANEL_ROW_H),
                                                        (0.5, 1))], parts))
@@ -306,7 +315,7 @@ def canvas():
                       {"type": "Back_To_Manu", "Timer": BACK_TIMER}], [label("Label", "Back", 56)]),
         node("Wallet", [rect((1, 1), (-EDGE, -EDGE - 30), (420, 80))], [
             node("Coin", [rect((0, 0.5), (0, 0), (72, 72), (0, 0.5)), image("pickups/coin.svg", preserveAspect=True)]),
-            node("Amount", [rect((1, 0.5), (0, 0), (330, 80)), text("0", 60, GOLD, "middleRight")]),
+            node("Amount", [rect((0, 0.5), (88, 0), (332, 80), (0, 0.5)), text("0", 60, GOLD, "middleLeft")]),
         ]),
         arrows,
         node("Panels", [fill()], [panel(sub) for sub in fleet.FLEET]),
@@ -396,7 +405,7 @@ def check_timing():
     problems = []
     travel = abs(LIFT_REST[1] - LIFT_AWAY[1]) / LIFT_SPEED
     # The tallest submarine's top, and the lock marks, leave the screen at this depth of the lift.
-    top = DISPLAY_Y + max(s.size[1] for s in fleet.FLEET) * DISPLAY_SCALE / 2
+    top = max(display_y(s) + s.size[1] * DISPLAY_SCALE / 2 for s in fleet.FLEET)
     hidden_from = (LIFT_REST[1] - (-HALF_HEIGHT - top)) / LIFT_SPEED + FRAME
     hidden_until = 2 * travel - hidden_from + FRAME
     if not hidden_from + 0.05 <= CATALOGUE_TIMER <= hidden_until - 0.05:
@@ -433,6 +442,9 @@ def component(o, kind):
 
 def check_scene(sc):
     problems = []
+    paths = [p for p, _ in walk(sc["objects"])]
+    problems += [f"{p}: two objects have this path, so references to it are ambiguous"
+                 for p in sorted({p for p in paths if paths.count(p) > 1})]
     objects = dict(walk(sc["objects"]))
     for path, o in objects.items():
         for c in o.get("components", []):
@@ -453,10 +465,10 @@ def check_scene(sc):
         for kind, found in inside.items():
             if len(found) != 1:
                 problems.append(f"{panels[i]}: holds {len(found)} {kind} buttons, expected one")
-        if inside["Bay_Submatick"] and len(inside["Bay_Submatick"]) == 1:
-            buy = component(objects[inside["Bay_Submatick"][0]], "Bay_Submatick")
-            if buy["priceProduct"] != sub.price:
-                problems.append(f"{inside['Bay_Submatick'][0]}: price {buy['priceProduct']}, the fleet says {sub.price}")
+        for path in inside["Bay_Submatick"]:
+            price = component(objects[path], "Bay_Submatick").get("priceProduct")
+            if price != sub.price:
+                problems.append(f"{path}: price {price}, the fleet says {sub.price}")
         if len(inside["ActiveButton"]) == 1 and cat["Button"][i]["object"] != inside["ActiveButton"][0]:
             problems.append(f"Catalogue: Array_Submarine.Button[{i}] is not the Select button of {panels[i]}")
     for path, o in objects.items():
