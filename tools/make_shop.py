@@ -73,8 +73,8 @@ NAVY = [0.039, 0.165, 0.263, 1]  # #0a2a43
 KEYS = {
     "left": (["Left", "A"], ["DPadLeft"]),
     "right": (["Right", "D"], ["DPadRight"]),
-    "buy": (["Return", "B"], ["A"]),
-    "select": (["Space", "E"], ["X"]),
+    "buy": (["Return", "Keypad Enter"], ["A"]),
+    "select": (["Space", "S"], ["X"]),
     "back": (["Escape", "M"], ["B"]),
 }
 LIST_KEYS = [str(i + 1) for i in range(ENTRIES)]
