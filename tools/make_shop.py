@@ -196,11 +196,11 @@ def catalogue():
     return node("Catalogue", [
         {"type": "Array_Submarine",
          "isFull": [i == 0 for i in range(ENTRIES)],
-         "slots": [ref(f"Lift/Display{i}") for i in range(ENTRIES)],
+         "slots": [ref(f"LiftCar/Display{i}") for i in range(ENTRIES)],
          "specifications": [ref(p) for p in panel],
          "ChekBay": [1 if i == 0 else 0 for i in range(ENTRIES)],
-         "locker": [ref(f"Lift/Display{i}/Lock") for i in range(ENTRIES)],
-         "ListLock": [ref(f"Canvas/List/Entry{i}/Lock") for i in range(ENTRIES)],
+         "locker": [ref(f"LiftCar/Display{i}/LockMark") for i in range(ENTRIES)],
+         "ListLock": [ref(f"Canvas/List/Entry{i}/LockMark") for i in range(ENTRIES)],
          "Button": [ref(f"{p}/Select") for p in panel],
          "Timer": CATALOGUE_TIMER},
         {"type": "SaveSubnatick"},
@@ -215,7 +215,7 @@ def lift():
     displays = []
     for sub in fleet.FLEET:
         w, h = display_size(sub)
-        badge = sprite("Lock", "shop/lock_badge.svg", (round(w / 2 - 0.45, 3), round(h / 2 - 0.35, 3)),
+        badge = sprite("LockMark", "shop/lock_badge.svg", (round(w / 2 - 0.45, 3), round(h / 2 - 0.35, 3)),
                        (BADGE_SIZE, BADGE_SIZE), 4)
         d = sprite(f"Display{sub.index}", sub.sprite, (0, display_y(sub)), (w, h), 3)
         d["children"] = [badge]
@@ -224,13 +224,13 @@ def lift():
         displays.append(d)
     platform = sprite("Platform", "shop/lift.svg", (0, PLATFORM_Y), PLATFORM_SIZE, 2)
     # It starts at the bottom and rises into view: the shop opens as the lift arrives.
-    return node("Lift", [{"type": "Move_Shop", "pos1": ref("LiftRest"), "pos2": ref("LiftAway"),
+    return node("LiftCar", [{"type": "Move_Shop", "pos1": ref("LiftRest"), "pos2": ref("LiftAway"),
                           "startPos": ref("LiftRest"), "speed": LIFT_SPEED}],
                 [platform] + displays, position=list(LIFT_AWAY))
 
 
 def lock():
-    return node("Lock", [
+    return node("Padlock", [
         {"type": "SpriteRenderer", "sprite": "shop/lock_closed.svg", "size": [1.4, 1.7], "sortingOrder": 6,
          "color": [1, 1, 1, 0]},
         {"type": "Animator", "controller": "shop/lock"},
@@ -290,7 +290,7 @@ def list_view():
         ], [
             node("Thumb", [rect((0.5, 0.5), (0, 8), (150, 92)), image(sub.sprite, preserveAspect=True)]),
             node("Number", [rect((0, 0), (12, 6), (40, 40)), text(key, 30, PALE, "lowerLeft")]),
-            node("Lock", [rect((1, 1), (-8, -8), (44, 44)), image("shop/lock_badge.svg", preserveAspect=True)],
+            node("LockMark", [rect((1, 1), (-8, -8), (44, 44)), image("shop/lock_badge.svg", preserveAspect=True)],
                  active=(i != 0)),
         ]))
     return node("List", [fill(), {"type": "List_Submarine_Shop"}], entries)
@@ -446,6 +446,10 @@ def check_scene(sc):
     problems += [f"{p}: two objects have this path, so references to it are ambiguous"
                  for p in sorted({p for p in paths if paths.count(p) > 1})]
     objects = dict(walk(sc["objects"]))
+    for cue, _, _ in CUES:
+        others = [p for p in paths if p.rsplit("/", 1)[-1] == cue and p != f"Cues/{cue}"]
+        if others:
+            problems.append(f"{others[0]}: has the name of the cue '{cue}', which is looked up by name")
     for path, o in objects.items():
         for c in o.get("components", []):
             for target in references(c):

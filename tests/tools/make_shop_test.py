@@ -154,7 +154,7 @@ class MakeShop(unittest.TestCase):
                 self.assertEqual(rc, 1, out)
                 self.assertIn(message, out)
 
-    def test_the_scene_check_finds_a_misplaced_button_and_a_button_without_key(self):
+    def test_the_scene_check_finds_a_misplaced_button_a_button_without_key_and_a_cue_name_taken(self):
         sc = self.tool.scene()
         objects = dict(tree(sc["objects"]))
         panel3 = objects["Canvas/Panels/Panel3"]
@@ -163,11 +163,13 @@ class MakeShop(unittest.TestCase):
         buy["name"] = "SecondBuy"
         objects["Canvas/Panels/Panel4"]["children"].append(buy)  # two in Panel4, none in Panel3
         comp(objects["Canvas/Back"], "Button")["keys"] = []
+        objects["Padlock"]["name"] = "Lock"  # cues are found by name: this one would be played instead
         problems = "\n".join(self.tool.check_scene(sc))
         self.assertIn("Canvas/Panels/Panel3: holds 0 Bay_Submatick", problems)
         self.assertIn("Canvas/Panels/Panel4: holds 2 Bay_Submatick", problems)
         self.assertIn("Canvas/Panels/Panel4/SecondBuy: price 2800, the fleet says 4500", problems)
         self.assertIn("Canvas/Back: a button with no key", problems)
+        self.assertIn("Lock: has the name of the cue 'Lock'", problems)
 
     def test_a_file_it_cannot_write_leaves_the_other_as_it_was(self):
         scene = os.path.join(self.assets, "scenes/Shop.json")
