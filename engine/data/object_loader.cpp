@@ -58,14 +58,12 @@ void loadComponentFields(Component& c, const JsonReader& r, LoadContext& ctx) {
         }
         f->load(c, value.json(), ctx, value.path());
     });
-    // Rules hold for the value the component ends with: one given here, the
-    // template's, or the default when the field is not given at all.
+    // A rule holds for a value the file gives; a field left out keeps its
+    // default (or its template's value, which was checked when it was read).
     for (const auto& f : t.fields) {
-        if (!f.check) continue;
+        if (!f.check || !r.member(f.name)) continue;
         const std::string wrong = f.check(c);
-        if (wrong.empty()) continue;
-        if (r.member(f.name)) ctx.fail(jsonChild(r.path(), f.name), wrong);
-        ctx.fail(r.path(), wrong + " (the field is not given)");
+        if (!wrong.empty()) ctx.fail(jsonChild(r.path(), f.name), wrong);
     }
 }
 

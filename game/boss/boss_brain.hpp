@@ -89,14 +89,14 @@ public:
     template <class D>
     static void describe(D& d) {
         d.name("Megolodn_Mein_Skript");
-        d.field("StarVariants", &Megolodn_Mein_Skript::StarVariants);
+        d.field("StarVariants", &Megolodn_Mein_Skript::StarVariants, engine::nonEmpty());
         d.field("YincremetY", &Megolodn_Mein_Skript::YincremetY);
         d.field("YincrmetX", &Megolodn_Mein_Skript::YincrmetX);
         d.field("FirePoint", &Megolodn_Mein_Skript::FirePoint);
         d.field("PointSpawn", &Megolodn_Mein_Skript::PointSpawn);
-        d.field("bulletCommon", &Megolodn_Mein_Skript::bulletCommon);
-        d.field("bulletultimate", &Megolodn_Mein_Skript::bulletultimate);
-        d.field("instatiationShark", &Megolodn_Mein_Skript::instatiationShark);
+        d.field("bulletCommon", &Megolodn_Mein_Skript::bulletCommon, engine::nonEmpty());
+        d.field("bulletultimate", &Megolodn_Mein_Skript::bulletultimate, engine::nonEmpty());
+        d.field("instatiationShark", &Megolodn_Mein_Skript::instatiationShark, engine::nonEmpty());
         d.method("Rand", &Megolodn_Mein_Skript::Rand);
         d.method("Skills", &Megolodn_Mein_Skript::Skills);
         d.method("Up", &Megolodn_Mein_Skript::Up);

@@ -246,7 +246,7 @@ public:
         d.name("SpeedHorizontsl");
         d.field("damage", &SpeedHorizontsl::damage);
         d.field("effectBoom", &SpeedHorizontsl::effectBoom);
-        d.field("StarVariants", &SpeedHorizontsl::StarVariants);
+        d.field("StarVariants", &SpeedHorizontsl::StarVariants, engine::nonEmpty());
         d.field("direction", &SpeedHorizontsl::direction);
         d.field("meetUp", &SpeedHorizontsl::meetUp);
         d.field("meetDown", &SpeedHorizontsl::meetDown);

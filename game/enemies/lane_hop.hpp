@@ -30,7 +30,7 @@ public:
 
     template <class D>
     static void describe(D& d) {
-        d.field("StarVariants", &LaneHop::StarVariants);
+        d.field("StarVariants", &LaneHop::StarVariants, engine::nonEmpty());
         d.field("Yincremet", &LaneHop::Yincremet);
         d.method("AnimUp", &LaneHop::AnimUp);
         d.method("AnimDown", &LaneHop::AnimDown);

@@ -71,7 +71,7 @@ public:
         d.name("FuguBullet");
         d.field("damage", &FuguBullet::damage);
         d.field("effectBoom", &FuguBullet::effectBoom);
-        d.field("StarVariants", &FuguBullet::StarVariants);
+        d.field("StarVariants", &FuguBullet::StarVariants, engine::nonEmpty());
     }
 
     void onStart() override;
@@ -108,7 +108,7 @@ public:
         d.field("effectDeadFugu", &Fugu_Up_down::effectDeadFugu);
         d.field("damage", &Fugu_Up_down::damage);
         d.field("StarVariants", &Fugu_Up_down::StarVariants);
-        d.field("MoveEffectt", &Fugu_Up_down::MoveEffectt);
+        d.field("MoveEffectt", &Fugu_Up_down::MoveEffectt, engine::nonEmpty());
         d.method("MoveEffect", &Fugu_Up_down::MoveEffect);
     }
 

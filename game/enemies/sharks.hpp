@@ -55,7 +55,7 @@ public:
     static void describe(D& d) {
         Speed::describe(d);
         d.name("Shoot_Whale_Shark");
-        d.field("bullet", &Shoot_Whale_Shark::bullet);
+        d.field("bullet", &Shoot_Whale_Shark::bullet, engine::nonEmpty());
         d.field("FirePoint", &Shoot_Whale_Shark::FirePoint);
         d.method("Shoot", &Shoot_Whale_Shark::Shoot);
     }

@@ -43,8 +43,8 @@ public:
     template <class D>
     static void describe(D& d) {
         d.name("Player");
-        d.field("StarVariants", &Player::StarVariants);
-        d.field("HealthVariants", &Player::HealthVariants);
+        d.field("StarVariants", &Player::StarVariants, engine::nonEmpty());
+        d.field("HealthVariants", &Player::HealthVariants, engine::nonEmpty());
         d.field("Yincerement", &Player::Yincerement);
         d.field("speed", &Player::speed);
         d.field("maxHeight", &Player::maxHeight);

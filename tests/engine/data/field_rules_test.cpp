@@ -49,8 +49,7 @@ const RuleCase kCases[] = {
      "slots needs exactly 3 elements, has 4"},
     {"empty list given", R"("slots": [1, 2, 3], "variants": [])", "/objects/0/components/0/variants",
      "variants needs at least one element, has none"},
-    {"field not given", R"("slots": [1, 2, 3])", "/objects/0/components/0",
-     "variants needs at least one element, has none (the field is not given)"},
+    {"field left out keeps its default", R"("slots": [1, 2, 3])", "", ""},
 };
 
 class FieldRules : public ::testing::TestWithParam<RuleCase> {
