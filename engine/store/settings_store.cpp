@@ -341,6 +341,14 @@ void SettingsStore::setString(const std::string& key, std::string value) {
 
 bool SettingsStore::has(const std::string& key) const { return values_.count(key) != 0; }
 
+SettingsStore::Kind SettingsStore::kind(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return Kind::None;
+    if (std::holds_alternative<int32_t>(it->second)) return Kind::Int;
+    if (std::holds_alternative<float>(it->second)) return Kind::Float;
+    return Kind::String;
+}
+
 void SettingsStore::deleteKey(const std::string& key) {
     // Marked even when absent here: the file may hold a row that was skipped at load.
     values_.erase(key);

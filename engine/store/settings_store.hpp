@@ -63,6 +63,9 @@ public:
     void setString(const std::string& key, std::string value);
 
     bool has(const std::string& key) const;
+    // What a key holds, for callers that must tell a wrong type from an absent key.
+    enum class Kind { None, Int, Float, String };
+    Kind kind(const std::string& key) const;
     void deleteKey(const std::string& key);
     void deleteAll();
 

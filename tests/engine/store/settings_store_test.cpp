@@ -262,10 +262,17 @@ TEST_F(SettingsStoreTest, AbsentKeysAndOtherTypesGiveTheDefault) {
     EXPECT_EQ(s->getInt("s", -1), -1);
     EXPECT_EQ(s->getFloat("s", -1), -1.0f);
     EXPECT_TRUE(s->has("s"));
+    EXPECT_EQ(s->kind("none"), SettingsStore::Kind::None);
+    EXPECT_EQ(s->kind("i"), SettingsStore::Kind::Int);
+    EXPECT_EQ(s->kind("f"), SettingsStore::Kind::Float);
+    EXPECT_EQ(s->kind("s"), SettingsStore::Kind::String);
 
     s->setFloat("i", 0.5f); // a write of another type replaces the value and its type
     EXPECT_EQ(s->getFloat("i"), 0.5f);
     EXPECT_EQ(s->getInt("i", -1), -1);
+    EXPECT_EQ(s->kind("i"), SettingsStore::Kind::Float);
+    s->deleteKey("i");
+    EXPECT_EQ(s->kind("i"), SettingsStore::Kind::None);
 
     s->setFloat("f", std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(s->getFloat("f"), 1.5f);
