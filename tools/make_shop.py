@@ -231,7 +231,7 @@ def lift():
 
 def lock():
     return node("Padlock", [
-        {"type": "SpriteRenderer", "sprite": "shop/lock_closed.svg", "size": [1.4, 1.7], "sortingOrder": 6,
+        {"type": "SpriteRenderer", "sprite": "shop/lock_closed.svg", "size": [1.8, 2.19], "sortingOrder": 6,
          "color": [1, 1, 1, 0]},
         {"type": "Animator", "controller": "shop/lock"},
         {"type": "LockAnimation"},
