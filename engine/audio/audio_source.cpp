@@ -14,14 +14,29 @@ const AudioClip* AudioSource::resolve(const std::string& path) const {
     return world().audio().clip(path);
 }
 
-void AudioSource::setVolume(float v) {
-    volume_ = std::isnan(v) ? 0.0f : v < 0 ? 0.0f : v > 1 ? 1.0f : v;
+namespace {
+
+float unit(float v) { return std::isnan(v) ? 0.0f : v < 0 ? 0.0f : v > 1 ? 1.0f : v; }
+
+} // namespace
+
+void AudioSource::sendVolume() {
     if (voice_ >= 0) world().audio().backend().setVolume(voice_, heard());
+}
+
+void AudioSource::setVolume(float v) {
+    volume_ = unit(v);
+    sendVolume();
+}
+
+void AudioSource::setGain(float g) {
+    gain_ = unit(g);
+    sendVolume();
 }
 
 void AudioSource::setMute(bool m) {
     mute = m;
-    if (voice_ >= 0) world().audio().backend().setVolume(voice_, heard());
+    sendVolume();
 }
 
 void AudioSource::play() {

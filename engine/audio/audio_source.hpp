@@ -31,6 +31,11 @@ public:
     float volume() const { return volume_; }
     void setVolume(float v); // kept within 0 to 1
     void setMute(bool m);
+    // A fade on top of the volume, set by code (a crossfade), never by a scene:
+    // what is heard is mute ? 0 : volume x gain, so a fade and the sound setting
+    // (which sets the volume) do not undo each other. 1 unless changed.
+    float gain() const { return gain_; }
+    void setGain(float g); // kept within 0 to 1
 
     // From the start, replacing what this source was playing.
     void play();
@@ -43,12 +48,17 @@ public:
     void attach() override;
     void liveChanged(bool live) override;
     void detach() override;
+    void listSounds(std::vector<std::string>& paths) const override {
+        if (!clip.empty()) paths.push_back(clip);
+    }
 
 private:
     const AudioClip* resolve(const std::string& path) const;
-    float heard() const { return mute ? 0.0f : volume_; }
+    float heard() const { return mute ? 0.0f : volume_ * gain_; }
+    void sendVolume();
 
     float volume_ = 1;
+    float gain_ = 1;
     int voice_ = -1;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/audio/audio_system.hpp"
 
 #include "engine/audio/audio_backend.hpp"
-#include "engine/audio/audio_source.hpp"
 #include "engine/audio/synthesiser.hpp"
 #include "engine/core/template_library.hpp"
 #include "engine/core/world.hpp"
@@ -35,11 +34,14 @@ const AudioClip* AudioSystem::clip(const std::string& path) {
 }
 
 void AudioSystem::prepareFor(const std::vector<std::unique_ptr<GameObject>>& sceneRoots) {
-    auto prepareTree = [this](GameObject& root) {
-        root.forEachInTree([this](GameObject& o) {
-            for (const auto& c : o.components())
-                if (const auto* source = dynamic_cast<const AudioSource*>(c.get()); source && !source->clip.empty())
-                    clip(source->clip);
+    std::vector<std::string> paths;
+    auto prepareTree = [this, &paths](GameObject& root) {
+        root.forEachInTree([this, &paths](GameObject& o) {
+            for (const auto& c : o.components()) {
+                paths.clear();
+                c->listSounds(paths);
+                for (const std::string& p : paths) clip(p);
+            }
         });
     };
     for (const auto& r : sceneRoots) prepareTree(*r);

@@ -28,7 +28,8 @@ public:
     void replaceBackend(std::unique_ptr<AudioBackend> backend) { backend_ = std::move(backend); }
     // The clip at sounds/<path>.json, or none; a bad definition is logged once with file and field.
     const AudioClip* clip(const std::string& path);
-    // Makes the clip of every audio source in these trees and in every loaded template.
+    // Makes every clip the parts in these trees and in every loaded template may
+    // play: sources' clips and the clips their bindings pass (Component::listSounds).
     void prepareFor(const std::vector<std::unique_ptr<GameObject>>& sceneRoots);
     // True once the clip at sounds/<path>.json has been made, or has failed to be.
     bool has(const std::string& path) const { return clips_.count(path) > 0; }

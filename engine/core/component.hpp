@@ -4,6 +4,9 @@
 #include "engine/core/handle.hpp"
 #include "engine/core/type_info.hpp"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 
 class GameObject;
@@ -30,6 +33,10 @@ public:
     virtual void attach() {}
     virtual void liveChanged(bool /*live*/) {}
     virtual void detach() {}
+
+    // Adds the sounds (paths under assets/sounds, no ".json") this part may
+    // play, so a scene load makes their clips before the scene starts.
+    virtual void listSounds(std::vector<std::string>& /*paths*/) const {}
 
 private:
     friend class GameObject;

@@ -64,7 +64,20 @@ public:
     template <class Owner>
     void method(const char* methodName, void (Owner::*m)()) {
         static_assert(std::is_base_of_v<Owner, T>, "method of an unrelated type");
-        info_.methods.push_back({methodName, [m](Component& c) { (static_cast<T&>(c).*m)(); }});
+        MethodInfo info;
+        info.name = methodName;
+        info.call = [m](Component& c) { (static_cast<T&>(c).*m)(); };
+        info_.methods.push_back(std::move(info));
+    }
+
+    // A method a binding calls with a sound clip: `void PlayAudio(const engine::SoundClip&)`.
+    template <class Owner>
+    void method(const char* methodName, void (Owner::*m)(const SoundClip&)) {
+        static_assert(std::is_base_of_v<Owner, T>, "method of an unrelated type");
+        MethodInfo info;
+        info.name = methodName;
+        info.callWithClip = [m](Component& c, const SoundClip& clip) { (static_cast<T&>(c).*m)(clip); };
+        info_.methods.push_back(std::move(info));
     }
 
 private:

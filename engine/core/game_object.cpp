@@ -95,20 +95,29 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
     return added;
 }
 
-int GameObject::callMethod(const std::string& methodName) {
-    int called = 0;
+int GameObject::callMethod(const std::string& methodName) { return callMethodWith(methodName, nullptr).called; }
+
+GameObject::MethodCalls GameObject::callMethodWith(const std::string& methodName, const SoundClip* clip) {
+    MethodCalls calls;
     // Index loop: a called method may add components. It may also remove this
     // object or replace the scene (destroying it): then stop, touching nothing.
     Handle<GameObject> self(this);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (const MethodInfo* m = c->type().method(methodName)) {
-            m->call(*c);
-            ++called;
-            if (!self) break;
+        const MethodInfo* m = c->type().method(methodName);
+        if (!m) continue;
+        if (m->takesClip() != (clip != nullptr)) {
+            ++calls.mismatched;
+            continue;
         }
+        if (clip)
+            m->callWithClip(*c, *clip);
+        else
+            m->call(*c);
+        ++calls.called;
+        if (!self) break;
     }
-    return called;
+    return calls;
 }
 
 WorldPose GameObject::worldPose() const {

@@ -80,7 +80,17 @@ public:
         return nullptr;
     }
     // Calls the method registered under `name` on every component that has it; returns how many did.
+    // A method that takes a sound clip is not called this way (see callMethodWith).
     int callMethod(const std::string& name);
+    // What a call by name met: the methods called, and those of that name left
+    // uncalled because the argument did not fit (a method that takes a clip
+    // given none, or one that takes nothing given a clip).
+    struct MethodCalls {
+        int called = 0;
+        int mismatched = 0;
+    };
+    // The same, passing `clip` (none: nullptr) to the methods that take one.
+    MethodCalls callMethodWith(const std::string& name, const SoundClip* clip);
 
     // --- placement --------------------------------------------------------
     WorldPose worldPose() const;

@@ -15,6 +15,7 @@ namespace engine {
 
 class Component;
 class LoadContext;
+struct SoundClip;
 
 enum Hook : uint32_t {
     HookLoad = 1u << 0,
@@ -41,7 +42,10 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string name;
-    std::function<void(Component&)> call;
+    std::function<void(Component&)> call;                           // set when the method takes nothing
+    std::function<void(Component&, const SoundClip&)> callWithClip; // set when it takes a sound clip
+
+    bool takesClip() const { return static_cast<bool>(callWithClip); }
 };
 
 struct TypeInfo {

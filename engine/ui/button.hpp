@@ -3,38 +3,34 @@
 // release on it, or a key or gamepad button bound to it. Keys and gamepad
 // buttons take the same path a finger does, so one set of bindings serves all.
 #include "engine/core/describe.hpp"
+#include "engine/ui/key_bindings.hpp"
 #include "engine/ui/ui_component.hpp"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace engine {
 
-class Button : public UiComponent {
+class Button : public UiComponent, public KeyBindings {
 public:
     HADAL_COMPONENT(Button)
 
-    bool interactable = true;                 // false: ignores presses, keys and click()
-    std::vector<MethodBinding> onClick;       // called in order
-    std::vector<std::string> keys;            // "Up", "W", "Space", "E", "Escape"...
-    std::vector<std::string> gamepadButtons;  // "DPadUp", "A", "Start"...
+    bool interactable = true;           // false: ignores presses, keys and click()
+    std::vector<MethodBinding> onClick; // called in order
 
     // For the pressed look: a press that began here is held over it, or a bound key or gamepad button is held.
     bool pressed() const;
     // Runs the bindings if the button is live and interactable; true when it did.
     bool click();
 
-    bool listensToKey(std::string_view name) const;
-    bool listensToGamepad(std::string_view name) const;
+    void listSounds(std::vector<std::string>& paths) const override;
 
     template <class D>
     static void describe(D& d) {
         d.name("Button");
         d.field("interactable", &Button::interactable);
         d.field("onClick", &Button::onClick);
-        d.field("keys", &Button::keys);
-        d.field("gamepadButtons", &Button::gamepadButtons);
+        KeyBindings::describeKeys<Button>(d);
     }
 };
 

@@ -44,6 +44,7 @@ public:
     }
 
     void attach() override;
+    void listSounds(std::vector<std::string>& paths) const override { listBindingSounds(onValueChanged, paths); }
 
 private:
     float constrain(float v) const;

@@ -20,6 +20,19 @@ bool Toggle::flip() {
     return true;
 }
 
+bool Toggle::press() {
+    if (!interactable || !inUi()) return false;
+    callBindings(onPress, "onPress");
+    return true;
+}
+
+bool Toggle::click() { return flipOnClick && flip(); }
+
+void Toggle::listSounds(std::vector<std::string>& paths) const {
+    listBindingSounds(onValueChanged, paths);
+    listBindingSounds(onPress, paths);
+}
+
 void Toggle::syncGraphic() {
     if (Image* g = graphic.get()) g->enabled = isOn_;
 }

@@ -5,6 +5,8 @@
 #include "engine/core/component.hpp"
 #include "engine/data/method_binding.hpp"
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -25,11 +27,17 @@ protected:
     // Calls each binding in order on a copy of the list (a bound method may
     // edit it). A binding whose method nobody on its object has is logged:
     // it is a content mistake the asset checker also reports.
+    // A binding whose argument does not fit its method (a clip given to a
+    // method that takes none, or none to one that takes a clip) is skipped and
+    // logged once: pressing again must not flood the log.
     void callBindings(const std::vector<MethodBinding>& bindings, const char* field) const;
+    // Adds the clips these bindings pass.
+    static void listBindingSounds(const std::vector<MethodBinding>& bindings, std::vector<std::string>& paths);
 
 private:
     friend class UiSystem;
     bool inUi_ = false;
+    mutable std::set<std::string> warned_; // mismatched bindings already logged
 };
 
 } // namespace engine

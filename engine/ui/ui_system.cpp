@@ -160,6 +160,8 @@ void UiSystem::pointerDown(Vec2 point) {
     press_.toggle.reset(hit.toggle);
     press_.dragTarget.reset(hit.dragTarget);
     press_.over = hit.button || hit.toggle;
+    // Last: its bindings may remove the toggle, open a panel or load a scene; the press holds handles.
+    if (hit.toggle) hit.toggle->press();
 }
 
 bool UiSystem::overPressedWidget(Vec2 point) const {
@@ -198,7 +200,7 @@ void UiSystem::pointerUp(Vec2 point) {
     if (Button* b = done.button.get(); b && hit.button == b)
         b->click();
     else if (Toggle* t = done.toggle.get(); t && hit.toggle == t)
-        t->flip();
+        t->click();
 }
 
 void UiSystem::sendDrag(bool begin, Vec2 point, Vec2 delta) {
@@ -217,29 +219,44 @@ void UiSystem::sendDrag(bool begin, Vec2 point, Vec2 delta) {
         if (Behaviour* b = h.get(); b && b->type().has(HookDrag) && b->isActiveAndEnabled()) b->onDrag(e);
 }
 
-bool UiSystem::reachable(const Button& button) const { return reachable(button, drawOrder()); }
+bool UiSystem::reachable(const Button& button) const { return reachable(button, button.interactable, drawOrder()); }
+bool UiSystem::reachable(const Toggle& toggle) const { return reachable(toggle, toggle.interactable, drawOrder()); }
 
-bool UiSystem::reachable(const Button& button, const std::vector<RectTransform*>& order) const {
-    if (!button.inUi() || !button.interactable) return false;
-    const auto* rt = button.gameObject().getComponent<RectTransform>();
+bool UiSystem::reachable(const UiComponent& widget, bool interactable, const std::vector<RectTransform*>& order) const {
+    if (!widget.inUi() || !interactable) return false;
+    const auto* rt = widget.gameObject().getComponent<RectTransform>();
     if (!rt || !rt->inUi() || !rt->canvas()) return true; // not on screen: only keys reach it, nothing covers it
     const std::array<Vec2, 4> c = rt->canvasCorners();
-    return hitTest({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f}, order).button == &button;
+    const Hit hit = hitTest({(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f}, order);
+    return hit.button == &widget || hit.toggle == &widget;
 }
 
 void UiSystem::clickBound(std::string_view name, bool gamepad) {
     // Only what a finger could reach: a key bound to a play button does
     // nothing while the pause menu or the game-over panel covers it.
-    std::vector<Handle<Button>> bound;
-    std::vector<RectTransform*> order; // worked out once, and only if some button listens
-    for (UiComponent* p : parts_)
-        if (auto* b = dynamic_cast<Button*>(p))
-            if (b->interactable && (gamepad ? b->listensToGamepad(name) : b->listensToKey(name))) {
-                if (order.empty()) order = drawOrder();
-                if (reachable(*b, order)) bound.emplace_back(b);
-            }
-    for (const auto& h : bound)
-        if (Button* b = h.get()) b->click(); // click() checks again: an earlier binding may have changed it
+    struct Bound {
+        Handle<Button> button;
+        Handle<Toggle> toggle;
+    };
+    std::vector<Bound> bound;
+    std::vector<RectTransform*> order; // worked out once, and only if some widget listens
+    auto reaches = [&](const UiComponent& w, bool interactable) {
+        if (order.empty()) order = drawOrder();
+        return reachable(w, interactable, order);
+    };
+    for (UiComponent* p : parts_) {
+        if (auto* b = dynamic_cast<Button*>(p)) {
+            if (b->listensTo(name, gamepad) && reaches(*b, b->interactable)) bound.push_back({Handle<Button>(b), {}});
+        } else if (auto* t = dynamic_cast<Toggle*>(p)) {
+            if (t->listensTo(name, gamepad) && reaches(*t, t->interactable)) bound.push_back({{}, Handle<Toggle>(t)});
+        }
+    }
+    // Each checks again: an earlier binding may have changed it.
+    for (const Bound& w : bound) {
+        if (Button* b = w.button.get()) b->click();
+        if (Toggle* t = w.toggle.get(); t && t->press())
+            if (Toggle* still = w.toggle.get()) still->click(); // the press may have removed it
+    }
 }
 
 bool UiSystem::isPressing(const Button& button) const {

@@ -4,8 +4,10 @@
 // the topmost interactable widget under it and the topmost element with drag
 // hooks; a release over the same widget clicks it; movement past the drag
 // threshold turns the gesture into a drag (and it no longer clicks); keys and
-// gamepad buttons click every live button bound to them. Nothing here reads
-// the clock, so it all works at time scale 0.
+// gamepad buttons click every live button bound to them. A toggle is pressed
+// when the pointer goes down on it (its onPress bindings) and clicked on the
+// release; a key bound to it does both at once. Nothing here reads the clock,
+// so it all works at time scale 0.
 #include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
 #include "engine/ui/input.hpp"
@@ -48,10 +50,11 @@ public:
     // A press that began on this button is held and still over it.
     bool isPressing(const Button& button) const;
     // A finger could press it: it is live and interactable, and a tap on its
-    // centre lands on it (no panel or other button covers it); a button that
-    // is not on a canvas is reachable. Keys and gamepad buttons click only
-    // reachable buttons.
+    // centre lands on it (no panel or other widget covers it); one that is not
+    // on a canvas is reachable. Keys and gamepad buttons reach only reachable
+    // buttons and toggles.
     bool reachable(const Button& button) const;
+    bool reachable(const Toggle& toggle) const;
     // A drag is in progress.
     bool dragging() const { return press_.active && press_.dragging; }
 
@@ -77,7 +80,8 @@ private:
 
     Hit hitTest(Vec2 point) const;
     Hit hitTest(Vec2 point, const std::vector<RectTransform*>& order) const;
-    bool reachable(const Button& button, const std::vector<RectTransform*>& order) const;
+    // `widget` is the button or toggle; `interactable` its flag.
+    bool reachable(const UiComponent& widget, bool interactable, const std::vector<RectTransform*>& order) const;
     void pointerDown(Vec2 point);
     void pointerMove(Vec2 point);
     void pointerUp(Vec2 point);

@@ -83,6 +83,28 @@ TEST_F(Sources, VolumeStaysWithinZeroAndOne) {
     EXPECT_FLOAT_EQ(backend().events().back().volume, 0.0f) << "muted sources play silently";
 }
 
+TEST_F(Sources, TheFadeGainScalesTheVolumeWithoutChangingIt) {
+    AudioSource& s = source("blip", true, 0.8f);
+    EXPECT_FLOAT_EQ(s.gain(), 1.0f) << "no fade unless code sets one";
+    s.setGain(0.5f);
+    EXPECT_FLOAT_EQ(backend().volume(s.voice()), 0.4f);
+    s.setVolume(0); // the sound switch off, in the middle of a fade
+    EXPECT_FLOAT_EQ(backend().volume(s.voice()), 0.0f);
+    EXPECT_FLOAT_EQ(s.gain(), 0.5f) << "the fade goes on underneath";
+    s.setVolume(0.8f);
+    EXPECT_FLOAT_EQ(backend().volume(s.voice()), 0.4f) << "back on where the fade is";
+    s.setGain(2);
+    EXPECT_FLOAT_EQ(s.gain(), 1.0f);
+    s.setGain(NAN);
+    EXPECT_FLOAT_EQ(s.gain(), 0.0f);
+    s.setGain(1);
+    s.setMute(true);
+    EXPECT_FLOAT_EQ(backend().volume(s.voice()), 0.0f);
+    s.setMute(false);
+    s.playOneShot();
+    EXPECT_FLOAT_EQ(backend().events().back().volume, 0.8f);
+}
+
 TEST_F(Sources, ABadOrMissingClipIsLoggedOnceAndPlaysNothing) {
     AudioSource& bad = source("broken");
     AudioSource& missing = source("nowhere");
@@ -109,9 +131,17 @@ TEST(SoundsAtLoad, ASceneLoadMakesTheClipsOfItsSourcesAndOfWhatItCanSpawnOnce) {
     write("sounds/cues/deep/b.json", blip);
     write("sounds/music/unheard.json", blip);
     write("sounds/bad.json", R"({ "voices": [ { "duration": 0.05 } ] })");
+    write("sounds/cues/click.json", blip);
+    write("sounds/cues/press.json", blip);
+    write("sounds/cues/slide.json", blip);
+    // Widgets' bindings name clips too: a click sound is made before the first click.
     write("scenes/Here.json", R"({ "objects": [
         { "name": "First", "components": [ { "type": "AudioSource", "clip": "a" } ] },
-        { "name": "Broken", "components": [ { "type": "AudioSource", "clip": "bad" } ] } ] })");
+        { "name": "Broken", "components": [ { "type": "AudioSource", "clip": "bad" } ] },
+        { "name": "Widgets", "components": [
+            { "type": "Button", "onClick": [ { "object": "First", "method": "PlayAudio", "clip": "cues/click" } ] },
+            { "type": "Toggle", "onPress": [ { "object": "First", "method": "PlayAudio", "clip": "cues/press" } ] },
+            { "type": "Slider", "onValueChanged": [ { "object": "First", "method": "PlayAudio", "clip": "cues/slide" } ] } ] } ] })");
     WorldOptions o = testing_support::testOptions();
     o.assetsRoot = assets.path();
     World world(std::move(o));
@@ -121,7 +151,8 @@ TEST(SoundsAtLoad, ASceneLoadMakesTheClipsOfItsSourcesAndOfWhatItCanSpawnOnce) {
     EXPECT_FALSE(world.audio().has("a")) << "nothing is made before a scene needs it";
 
     world.loadSceneFile(assets / "scenes/Here.json", "Here");
-    for (const char* path : {"a", "cues/deep/b", "bad"}) EXPECT_TRUE(world.audio().has(path)) << path;
+    for (const char* path : {"a", "cues/deep/b", "bad", "cues/click", "cues/press", "cues/slide"})
+        EXPECT_TRUE(world.audio().has(path)) << path;
     EXPECT_FALSE(world.audio().has("music/unheard")) << "a scene does not pay for sounds it cannot play";
     const AudioClip* b = world.audio().clip("cues/deep/b");
     ASSERT_NE(b, nullptr);

@@ -1,5 +1,6 @@
 // Presses, releases, drags, keys and gamepad buttons reaching widgets.
 #include "ui_world.hpp"
+#include "../../support/case_name.hpp"
 
 #include "engine/core/template_library.hpp"
 #include "engine/ui/image.hpp"
@@ -331,4 +332,94 @@ TEST_F(UiInput, SpawnedCopiesOfAWidgetTreeAnswerOnTheirOwn) {
     input().keyDown("Return");
     frame();
     EXPECT_EQ(take(), (Lines{"a.First"})) << "the other copy calls its own; the template calls nothing";
+}
+
+namespace {
+
+// How a toggle is worked: a finger's tap, a bound key, a bound gamepad button.
+enum class Way { Tap, Key, Pad };
+struct PressCase {
+    std::string name;
+    Way way;
+    bool flipOnClick;
+};
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
+class TogglePress : public UiWorld, public ::testing::WithParamInterface<PressCase> {};
+
+} // namespace
+
+// Its press bindings ("sw.First") run when it is pressed; a click then flips
+// it ("sw.Second" on the change) only while flipOnClick is on.
+TEST_P(TogglePress, RunsPressBindingsThenFlipsOnlyIfItFlipsOnClick) {
+    const PressCase& c = GetParam();
+    GameObject& hud = canvas("Hud");
+    GameObject& box = element(hud, "Switch", 100, 100, 100, 100);
+    box.addComponent<Probe>().label = "sw";
+    auto& toggle = box.addComponent<Toggle>();
+    toggle.flipOnClick = c.flipOnClick;
+    toggle.keys = {"M"};
+    toggle.gamepadButtons = {"Y"};
+    toggle.onPress = {bind(box, "First")};
+    toggle.onValueChanged = {bind(box, "Second")};
+    frame();
+
+    if (c.way == Way::Tap) {
+        input().pointerDown({150, 150});
+        frame();
+        EXPECT_EQ(take(), (Lines{"sw.First"})) << "the press runs as the finger goes down";
+        EXPECT_FALSE(toggle.isOn());
+        input().pointerUp({150, 150});
+        frame();
+    } else {
+        if (c.way == Way::Key) input().keyDown("m");
+        else input().gamepadDown("Y");
+        frame();
+        if (c.way == Way::Key) input().keyDown("M"); // auto-repeat: no second press
+        frame();
+    }
+    const Lines pressed = c.flipOnClick ? Lines{"sw.First", "sw.Second"} : Lines{"sw.First"};
+    EXPECT_EQ(take(), c.way == Way::Tap ? (c.flipOnClick ? Lines{"sw.Second"} : Lines{}) : pressed);
+    EXPECT_EQ(toggle.isOn(), c.flipOnClick);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TogglePress,
+                         ::testing::Values(PressCase{"tap flips", Way::Tap, true}, PressCase{"tap only presses", Way::Tap, false},
+                                           PressCase{"key flips", Way::Key, true}, PressCase{"key only presses", Way::Key, false},
+                                           PressCase{"pad flips", Way::Pad, true}, PressCase{"pad only presses", Way::Pad, false}),
+                         testing_support::ByName());
+
+TEST_F(UiInput, KeysReachAToggleOnlyWhereAFingerCould) {
+    GameObject& hud = canvas("Hud");
+    GameObject& box = element(hud, "Switch", 100, 100, 100, 100);
+    box.addComponent<Probe>().label = "sw";
+    auto& toggle = box.addComponent<Toggle>();
+    toggle.keys = {"M"};
+    toggle.onPress = {bind(box, "First")};
+    GameObject& pause = canvas("Pause", 5);
+    element(pause, "Panel", 0, 0, 1920, 1080).addComponent<Image>().blocksPointer = true;
+    auto press = [&] {
+        input().keyDown("M");
+        frame();
+        input().keyUp("M");
+        frame();
+        return take();
+    };
+    EXPECT_EQ(press(), Lines{}) << "under the pause panel";
+    EXPECT_FALSE(toggle.isOn());
+    pause.setActive(false);
+    toggle.interactable = false;
+    EXPECT_EQ(press(), Lines{});
+    tap({150, 150});
+    EXPECT_EQ(take(), Lines{}) << "nor does a finger reach a toggle that is not interactable";
+    toggle.interactable = true;
+    EXPECT_EQ(press(), (Lines{"sw.First"}));
+    EXPECT_TRUE(toggle.isOn());
+
+    // A press released away from it runs the press bindings and does not flip it.
+    input().pointerDown({150, 150});
+    input().pointerUp({900, 900});
+    frame();
+    EXPECT_EQ(take(), (Lines{"sw.First"}));
+    EXPECT_TRUE(toggle.isOn());
 }
