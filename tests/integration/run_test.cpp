@@ -19,6 +19,8 @@
 #include "game/run/score_meneger.hpp"
 #include "game/run/spawner.hpp"
 
+#include "../support/set_switch.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -39,6 +41,7 @@ struct GameRun : ::testing::Test {
         s.seed = seed;
         world = makeGameWorld(s);
         world->loadSceneNow(world->scenes().indexOf("Game"));
+        testing_support::stepPastTheSetSwitch(*world);
     }
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i) world->frame(kHeadlessFrame);
@@ -158,8 +161,9 @@ TEST_F(GameRun, InvariantsHoldThroughALongRunOfRandomPresses) {
     for (engine::Button* b : world->findObjectsOfType<engine::Button>())
         for (const auto& k : b->keys) keys.push_back(k);
     for (const char* k : {"Up", "Down", "Space", "Escape", "C", "R", "M", "Return"}) keys.push_back(k);
-    const game::ScoreMeneger* lastCounter = nullptr;
+    engine::Handle<game::ScoreMeneger> lastCounter; // reads none once its scene is gone
     int32_t lastScore = 0;
+    double runTime = 0; // scaled seconds since this run's scene loaded
     std::string held;
     for (int f = 0; f < 60 * 60 * 4; ++f) {
         if (!held.empty()) {
@@ -172,15 +176,23 @@ TEST_F(GameRun, InvariantsHoldThroughALongRunOfRandomPresses) {
         frames();
         auto* counter = world->findObjectOfType<game::ScoreMeneger>();
         if (!counter) { // the menu: a player there starts the next run
-            lastCounter = nullptr;
+            lastCounter.reset(nullptr);
             continue;
         }
-        if (counter == lastCounter) {
+        if (counter == lastCounter.get()) {
             ASSERT_GE(counter->score, lastScore) << "the score only grows, frame " << f;
+            runTime += world->clock().deltaTime();
+        } else {
+            runTime = 0; // a restart: the new run's sets switch over first
         }
-        lastCounter = counter;
+        lastCounter.reset(counter);
         lastScore = counter->score;
-        game::Player& p = player();
+        auto* live = world->findObjectOfType<game::Player>();
+        if (!live) {
+            ASSERT_LT(runTime, 0.15) << "no submarine after the set switch, frame " << f;
+            continue;
+        }
+        game::Player& p = *live;
         ASSERT_LE(p.health, p.numOfHearts) << "frame " << f;
         ASSERT_TRUE(timeScale() == 0 || timeScale() == 1) << "frame " << f;
         ASSERT_LT(world->liveObjectCount(), 2000u) << "spawned things remove themselves, frame " << f;

@@ -260,7 +260,10 @@ TEST_F(ShippedBoss, AWaitingBossIsBeyondTheReachOfTheSubmarinesBullets) {
     const GameObject& bullet = run.world.templates().get("arsenal/bullet");
     const float speed = bullet.getComponent<Bullet>()->speed;
     const float life = bullet.getComponent<Destroy>()->destroyTime;
-    const float muzzle = rootNamed(run.world, "Player")->findPath("FirePoint")->position().x;
+    float muzzle = 0; // the furthest forward of the nine submarines' muzzles
+    for (const auto& root : run.world.scene().roots)
+        if (root->getComponent<Player>()) muzzle = std::max(muzzle, root->findPath("FirePoint")->position().x);
+    ASSERT_GT(muzzle, 0.0f);
     const float reach = muzzle + speed * life + bullet.getComponent<Collider>()->size.x / 2;
 
     int fired = 0;
