@@ -75,6 +75,7 @@ void Bay_Submatick::BaySubmarine() {
 
 void Bay_Submatick::lockShows(const char* trigger) {
     playCue(world(), cue::TriggerLock);
+    if (!lockanimation) lockanimation.reset(world().findObjectOfType<LockAnimation>()); // live only later
     if (engine::Animator* a = lockanimation ? lockanimation->anim.get() : nullptr)
         a->setTrigger(trigger);
     else

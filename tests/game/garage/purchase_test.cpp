@@ -75,7 +75,9 @@ TEST_P(Purchase, PaysAtOnceAndMarksThePaidEntryAfterTheWait) {
     }
     EXPECT_FALSE(shop.store().has(key::skinBay(4)));
 
-    if (c.paid) EXPECT_EQ(shop.catalogue->ChekBay[3], 0) << "marked before the wait ended";
+    if (c.paid) {
+        EXPECT_EQ(shop.catalogue->ChekBay[3], 0) << "marked before the wait ended";
+    }
     shop.seconds(kBuyTimer + 0.04f);
     EXPECT_EQ(shop.catalogue->ChekBay[3], c.markedAfter);
     EXPECT_EQ(shop.catalogue->ChekBay[4], 0) << "the entry stepped to is not marked";

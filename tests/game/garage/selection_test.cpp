@@ -70,10 +70,11 @@ TEST_P(Loading, TakesTheFirstStoredKeyAndFallsBackToTheFirstSubmarine) {
     c.put(shop.store());
     shop.start();
     EXPECT_EQ(shop.selection->Active, c.active);
-    if (*c.logged)
+    if (*c.logged) {
         EXPECT_TRUE(shop.world.log().contains(c.logged));
-    else
+    } else {
         for (const auto& l : shop.world.log().captured()) EXPECT_NE(l.level, LogLevel::Warning) << l.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Selection, Loading, ::testing::ValuesIn(kLoads), testing_support::ByName{});
