@@ -91,6 +91,17 @@ uint32_t pickSeed(const Options& o) {
     return engine::seedFromClock();
 }
 
+// What the bot did with its garage: its runs, its visits to the shop and what each bought.
+void printGarageActions(std::ostream& out, const AutoplayStats& st) {
+    std::string bought;
+    for (const ShopOutcome& p : st.purchases)
+        bought += fmt::format("{}{}", bought.empty() ? "" : ", ",
+                              !p.bought ? fmt::format("entry {} {}", p.entry, p.refused ? "refused" : "not marked")
+                                        : fmt::format("entry {} for {}{}", p.entry, p.price, p.selected ? " (selected)" : ""));
+    out << fmt::format("garage       {} runs, {} returns to the menu, {} shop visits; bought {}\n", st.runs,
+                       st.menuReturns, st.shopVisits, bought.empty() ? "nothing" : bought);
+}
+
 int runHeadlessGame(engine::World& world, const Options& o, uint32_t seed) {
     int frames = o.screenshot ? framesFor(o.screenshotAt) : frameCount(o);
     std::optional<AutoplayBot> bot;
@@ -98,8 +109,11 @@ int runHeadlessGame(engine::World& world, const Options& o, uint32_t seed) {
     std::function<bool()> until;
     if (o.autoplay) {
         bot.emplace(world, seed);
+        bot->garage = o.garage;
         beforeFrame = [&bot] { bot->beforeFrame(); };
-        if (!o.frames && !o.seconds && !o.screenshot) {
+        if (o.garage && !o.frames && !o.seconds && !o.screenshot) {
+            frames = framesFor(kLongestAutoplaySeconds); // a garage session goes on from run to run
+        } else if (!o.frames && !o.seconds && !o.screenshot) {
             // With no limit given, the bot plays one run, its continue included, to the end.
             frames = framesFor(kLongestAutoplaySeconds);
             bot->restartAfterGameOver = false;
@@ -118,6 +132,7 @@ int runHeadlessGame(engine::World& world, const Options& o, uint32_t seed) {
         std::cout << fmt::format("autoplay     {} presses, {} game overs, {} continues, {} restarts (seed {})\n",
                                  bot->stats().presses, bot->stats().gameOvers, bot->stats().continues,
                                  bot->stats().restarts, seed);
+    if (bot && o.garage) printGarageActions(std::cout, bot->stats());
     if (o.screenshot) std::cout << fmt::format("screenshot   {} at {:.2f} s\n", *o.screenshot, s.simulatedSeconds);
     return 0;
 }
@@ -218,11 +233,18 @@ int runApp(int argc, char** argv) {
     cli.add_option("--seconds", o.seconds, "How many seconds of game time to run (in the window, 60 frames a second)")
         ->transform(gameSeconds(0, true, kLongestSeconds))
         ->excludes(frames);
-    cli.add_flag("--autoplay", o.autoplay,
+    auto* autoplay = cli.add_flag("--autoplay", o.autoplay,
                  fmt::format("A bot plays through the same keys a player presses (window or headless; seeded by --seed). "
                              "Headless with no --frames/--seconds, it plays one run to its game over, or for at most {} "
                              "frames ({} minutes of frames at 1/60 s)",
                              framesFor(kLongestAutoplaySeconds), kLongestAutoplaySeconds / 60));
+    cli.add_flag("--garage", o.garage,
+                 fmt::format("With --autoplay: the bot keeps a garage. It starts a run from the menu, goes back to the "
+                             "menu at its game over (the coins bank), buys and selects the cheapest submarine it can pay "
+                             "for in the shop, and plays the next run with it. Headless with no --frames/--seconds, the "
+                             "session lasts {} frames",
+                             framesFor(kLongestAutoplaySeconds)))
+        ->needs(autoplay);
     cli.add_option("--seed", o.seed,
                    "Seed of the random generator and the bot, so a run can be repeated (default: 1 with --headless, "
                    "else a new one each launch, written to the log)")

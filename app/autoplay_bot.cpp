@@ -21,6 +21,7 @@
 #include "game/enemies/puffers.hpp"
 #include "game/enemies/rammers_and_mines.hpp"
 #include "game/enemies/sharks.hpp"
+#include "game/menus/main_menu.hpp"
 #include "game/run/pause.hpp"
 #include "game/run/pickup_movers.hpp"
 #include "game/run/player.hpp"
@@ -552,6 +553,11 @@ bool AutoplayBot::handlePanels() {
 }
 
 bool AutoplayBot::handlePanelsNow() {
+    if (garage) {
+        if (std::optional<ShopView> shop = lookAtShop(world_)) return inShop(*shop);
+        endShopVisit();
+        if (world_.findObjectOfType<game::Mein_Menu>()) return atMenu();
+    }
     if (!player()) return pressButtonFor("SceneGame"); // the menu: start a run
     engine::GameObject* death = player()->Death.get();
     if (death && death->live()) {
@@ -565,6 +571,9 @@ bool AutoplayBot::handlePanelsNow() {
             ++stats_.continues;
         } else if (!restartAfterGameOver) {
             runOver_ = true;
+        } else if (garage && pressButtonFor("MenuScene")) { // the coins bank on the way
+            ++stats_.menuReturns;
+            wantShop_ = true;
         } else if (pressButtonFor("Scene")) {
             ++stats_.restarts;
         }
@@ -577,6 +586,42 @@ bool AutoplayBot::handlePanelsNow() {
         return true;
     }
     return false;
+}
+
+// The menu: after a run that banked its coins, the shop; otherwise the next run.
+bool AutoplayBot::atMenu() {
+    if (wantShop_ && pressButtonFor("Shop")) {
+        wantShop_ = false;
+        ++stats_.shopVisits;
+    } else if (pressButtonFor("SceneGame")) {
+        wantShop_ = false;
+        ++stats_.runs;
+    }
+    return true;
+}
+
+bool AutoplayBot::inShop(const ShopView& view) {
+    if (!visit_) visit_.emplace();
+    const ShopMove move = visit_->next(view);
+    const char* method = nullptr;
+    switch (move) {
+    case ShopMove::Wait: return true;
+    case ShopMove::Right: method = "Switch_array_Right"; break;
+    case ShopMove::Left: method = "Switch_array_Left"; break;
+    case ShopMove::Buy: method = "BaySubmarine"; break;
+    case ShopMove::Select: method = "ChangeColor"; break;
+    case ShopMove::Back: method = "MenuScene"; break;
+    }
+    // A control the shop does not offer now (no key, covered, missing): give up the visit.
+    if (!pressButtonFor(method) && move != ShopMove::Back && visit_->leave() == ShopMove::Back)
+        pressButtonFor("MenuScene");
+    return true;
+}
+
+void AutoplayBot::endShopVisit() {
+    if (!visit_) return;
+    if (visit_->outcome().entry >= 0) stats_.purchases.push_back(visit_->outcome());
+    visit_.reset();
 }
 
 void AutoplayBot::playRun() {

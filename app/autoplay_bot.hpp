@@ -4,10 +4,12 @@
 // pickups coming down each lane, its hearts and cartridges, the skill's meter,
 // the panels) and never touches game state. What it knows of each creature is
 // what a player learns by meeting it. Seeded, so a run can be repeated.
+#include "app/shop_visit.hpp"
 #include "engine/core/handle.hpp"
 #include "engine/core/world.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +41,11 @@ struct AutoplayStats {
     int continues = 0; // presses of the continue offer
     int restarts = 0;
     int bubbles = 0; // presses of the skill button when a hit could not be dodged
+    // Keeping a garage:
+    int runs = 0;        // presses of the menu's Play
+    int menuReturns = 0; // presses of the way back to the menu at a game over
+    int shopVisits = 0;  // presses of the menu's Shop
+    std::vector<ShopOutcome> purchases; // what each visit bought (refusals included)
 };
 
 class AutoplayBot {
@@ -53,6 +60,9 @@ public:
 
     // What the bot does at game over: take the continue when offered, then restart.
     bool restartAfterGameOver = true;
+    // Keep a garage instead of restarting: at game over go back to the menu (the coins bank),
+    // then to the shop to buy and select the next submarine, then play the next run.
+    bool garage = false;
 
 private:
     void playRun();
@@ -60,6 +70,9 @@ private:
     void keepFiring();
     bool handlePanels();
     bool handlePanelsNow();
+    bool atMenu();
+    bool inShop(const ShopView& view);
+    void endShopVisit();
     // Presses the first key bound to a live button that calls `method`; false when there is none.
     bool pressButtonFor(const char* method);
     void press(const std::string& key);
@@ -79,6 +92,8 @@ private:
     int nextStepIn_ = 0;  // frames until the next planned step
     int panelWait_ = 0;   // frames to wait after pressing a menu or panel button
     bool sawGameOver_ = false;
+    bool wantShop_ = false;              // a run has banked its coins: the shop comes next
+    std::optional<ShopVisit> visit_;     // while in the shop
     bool runOver_ = false;
     AutoplayStats stats_;
 };

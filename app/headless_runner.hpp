@@ -16,6 +16,12 @@ struct RunSummary {
     int score = 0, coins = 0;
     bool hasHealth = false;
     int health = 0, hearts = 0; // the submarine's health and heart capacity
+    bool hasWallet = false;
+    int wallet = 0;             // the scene's wallet in memory
+    bool hasCatalogue = false;
+    std::vector<int> bought;    // the catalogue's bought entries
+    bool hasSelection = false;
+    int selected = -1;          // the entry selected for runs; -1 when none is
     std::string scene;
     std::vector<std::pair<std::string, int>> played; // clip name, times started
 };

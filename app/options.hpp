@@ -18,6 +18,10 @@ struct Options {
     std::optional<std::string> screenshot; // headless: draw this moment into a PNG
     double screenshotAt = 0;               // game seconds into the run
     bool autoplay = false;                 // a seeded bot plays through the players' keys
+    // With autoplay: the bot keeps a garage. From the menu it plays a run, goes back to the
+    // menu at its game over so the coins bank, buys and selects the cheapest submarine it can
+    // pay for in the shop, and plays the next run with it, for the session's length.
+    bool garage = false;
 };
 
 } // namespace hadal
