@@ -1,5 +1,6 @@
 #include "app/asset_checker.hpp"
 
+#include "app/garage_checks.hpp"
 #include "engine/animation/animation_system.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -150,6 +151,7 @@ public:
             try {
                 auto roots = engine::loadSceneObjects(world_, *path, file);
                 for (const auto& r : roots) checkTree(file, *r);
+                checkGarageScene(file, roots, [this](const std::string& text) { fault(text); });
             } catch (const engine::AssetError& e) {
                 fault(e.what());
             }
