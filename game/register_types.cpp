@@ -22,6 +22,7 @@
 #include "game/enemies/sharks.hpp"
 #include "game/garage/garage_types.hpp"
 #include "game/menus/main_menu.hpp"
+#include "game/menus/sound_switch.hpp"
 #include "game/run/continue_offer.hpp"
 #include "game/run/fades.hpp"
 #include "game/run/money_meneger.hpp"
@@ -118,6 +119,9 @@ void registerTypes(engine::TypeRegistry& types) {
     // menus
     types.add<Mein_Menu>();
     types.add<Back_To_Manu>();
+    types.add<Audio>();
+    types.add<AudioMeneger>();
+    types.add<ButtonClip>();
     // garage
     registerGarageTypes(types);
 }

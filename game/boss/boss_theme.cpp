@@ -25,8 +25,6 @@ void BossTheme::onStart() {
         enabled = false;
         return;
     }
-    runVolume_ = runTheme->volume();
-    themeVolume_ = theme_->volume();
     ready_ = true;
 }
 
@@ -41,15 +39,15 @@ void BossTheme::setMix(engine::AudioSource& run, engine::AudioSource& theme, flo
     fade_ = std::clamp(fade, 0.0f, 1.0f);
     if (fade_ >= 1) {
         run.stop();
-        run.setVolume(runVolume_);
-        theme.setVolume(themeVolume_);
+        run.setGain(1);
+        theme.setGain(1);
     } else if (fade_ <= 0) {
         theme.stop();
-        theme.setVolume(themeVolume_);
-        run.setVolume(runVolume_);
+        theme.setGain(1);
+        run.setGain(1);
     } else {
-        run.setVolume(runVolume_ * std::cos(fade_ * kQuarterTurn));
-        theme.setVolume(themeVolume_ * std::sin(fade_ * kQuarterTurn));
+        run.setGain(std::cos(fade_ * kQuarterTurn));
+        theme.setGain(std::sin(fade_ * kQuarterTurn));
     }
 }
 
@@ -66,10 +64,10 @@ void BossTheme::eachFrame() {
     }
     // The incoming theme starts from its beginning, silent, as the fade leaves its end.
     if (fade_ == 0) {
-        theme->setVolume(0);
+        theme->setGain(0);
         theme->play();
     } else if (fade_ == 1) {
-        run->setVolume(0);
+        run->setGain(0);
         run->play();
     }
     const float step = fadeSeconds > 0 ? world().clock().unscaledDeltaTime() / fadeSeconds : 1.0f;

@@ -8,9 +8,9 @@
 // the run's music off and on (the game over, the continue) does the same to
 // the boss theme. Like the run's music it plays on under the pause, and the
 // crossfade counts real time; the boss theme follows the run's source's
-// mute, so the sound switch silences both alike. A fade only changes the
-// two sources' volumes on the way: at rest each holds the volume the scene
-// gave it, and the one not heard is stopped, not muted.
+// mute. A fade moves only the two sources' fade gains, never their volumes,
+// so the sound setting (which sets volumes) and a crossfade do not undo each
+// other: at rest both gains are 1, and the source not heard is stopped, not muted.
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/describe.hpp"
@@ -50,7 +50,6 @@ private:
 
     engine::Handle<engine::AudioSource> theme_; // the boss theme: the source on this object
     engine::Handle<Megolodn_Mein_Skript> brain_;
-    float runVolume_ = 1, themeVolume_ = 1; // as the scene set them
     float fade_ = 0;
     bool ready_ = false; // every reference was found at the start
 };
