@@ -11,6 +11,8 @@
 #include "game/boss/boss_brain.hpp"
 #include "game/boss/boss_health.hpp"
 #include "game/boss/boss_theme.hpp"
+#include "game/core/settings_keys.hpp"
+#include "game/menus/sound_switch.hpp"
 #include "game/run/player.hpp"
 #include "game/run/score_meneger.hpp"
 
@@ -149,6 +151,28 @@ TEST(BossTheme, TakesTheMusicOverAtTheEntranceAndGivesItBackWhenTheBossIsGone) {
     EXPECT_FLOAT_EQ(m.themeSource->volume(), kThemeVolume);
     EXPECT_EQ(m.run.audio().totalStarted(), 1) << "the run's theme, started again once";
     EXPECT_EQ(m.theme->mix(), 0.0f);
+}
+
+// Both sources obey the sound setting: switched off in the middle of the
+// crossfade they fall silent, and switched on again they come back where the
+// fade has got to, so it still ends with the boss theme at its own volume.
+TEST(BossTheme, TheSoundSettingAndTheCrossfadeDoNotUndoEachOther) {
+    BossMusic m;
+    m.musicObject->addComponent<Audio>();
+    m.themeSource->gameObject().addComponent<Audio>();
+    m.run.frames(1, kFrame);
+    m.enter();
+    m.run.frames(kFadeFrames / 2, kFrame);
+    m.run.world.store().setString(key::Soundd, "no");
+    m.run.frames(1, kFrame);
+    EXPECT_FLOAT_EQ(m.runVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(m.themeVolume(), 0.0f);
+    m.run.world.store().setString(key::Soundd, "yes");
+    m.run.frames(1, kFrame);
+    EXPECT_GT(m.themeVolume(), 0.0f);
+    EXPECT_LT(m.themeVolume(), kThemeVolume) << "still fading in";
+    m.run.frames(kFadeFrames, kFrame);
+    m.expectBossThemeAlone();
 }
 
 TEST(BossTheme, GoesOffWithTheRunsMusicAtGameOverAndComesBackAloneAtTheContinue) {
