@@ -93,9 +93,9 @@ void Switch_Submarine::Switch_array_Left() {
 void Move_Shop::onStart() {
     switcher.reset(world().findObjectOfType<Switch_Submarine>());
     if (const engine::GameObject* start = startPos.get()) {
-        nextPos_ = start->position();
+        nextPos = start->position();
     } else {
-        nextPos_ = gameObject().position();
+        nextPos = gameObject().position();
         world().log().errorf("Move_Shop on '{}': startPos is not set; the lift stays where it is until sent",
                              gameObject().path());
     }
@@ -112,19 +112,19 @@ void Move_Shop::eachFrame() {
     else if (at(here, pos2))
         MoveDown();
 
-    const engine::Vec2 d = nextPos_ - here;
+    const engine::Vec2 d = nextPos - here;
     const float distance = std::sqrt(d.x * d.x + d.y * d.y);
     if (distance == 0) return;
     const float step = speed * world().clock().deltaTime();
     if (distance <= step)
-        self.setPosition(nextPos_);
+        self.setPosition(nextPos);
     else if (step > 0)
         self.setPosition(here + d * (step / distance));
 }
 
 void Move_Shop::MoveUp() {
     if (!TriggerBool) return;
-    if (const engine::GameObject* far = pos2.get()) nextPos_ = far->position();
+    if (const engine::GameObject* far = pos2.get()) nextPos = far->position();
     TriggerBool = false;
     if (Switch_Submarine* s = switcher.get()) s->SwitchWait = 0;
 }
@@ -132,7 +132,7 @@ void Move_Shop::MoveUp() {
 void Move_Shop::MoveDown() {
     if (TriggerBool) return;
     playCue(world(), cue::Lift);
-    if (const engine::GameObject* rest = pos1.get()) nextPos_ = rest->position();
+    if (const engine::GameObject* rest = pos1.get()) nextPos = rest->position();
     if (Switch_Submarine* s = switcher.get()) s->SwitchWait = 1;
 }
 

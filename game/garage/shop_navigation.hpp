@@ -76,10 +76,8 @@ public:
     // Out: plays "Lift", heads home and takes presses again.
     void MoveDown();
 
-    engine::Vec2 target() const { return nextPos_; }
-
 private:
-    engine::Vec2 nextPos_;
+    engine::Vec2 nextPos; // the current target (z is always 0)
 };
 
 // The list view: one button a catalogue entry.
