@@ -27,6 +27,7 @@
 #include "game/run/spawner.hpp"
 
 #include "../../support/case_name.hpp"
+#include "../../support/set_switch.hpp"
 
 #include <gtest/gtest.h>
 
@@ -90,9 +91,12 @@ protected:
     ShippedBoss() : run(shippedAssets()) {
         run.world.loadSceneFile(std::filesystem::path(HADAL_ASSETS_DIR) / "scenes/Game.json", "Game");
         boss = rootNamed(run.world, "Boss");
-        player = run.world.findObjectOfType<Player>();
+        // Every submarine's set is on until the scene's first frame: none of
+        // them may switch the director on.
+        for (Player* p : run.world.findObjectsOfType<Player>()) p->spawner.reset(nullptr);
+        // The boss finds the submarine when it wakes, so the selected one must be on by then.
+        player = testing_support::stepPastTheSetSwitch(run.world);
         score = run.world.findObjectOfType<ScoreMeneger>();
-        if (player) player->spawner.reset(nullptr);
     }
     // Switches the boss on at this score, as the level director does at 1985.
     void wake(int32_t atScore) {
