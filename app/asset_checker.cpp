@@ -47,10 +47,26 @@ public:
                 fault(at + ": bound to no object");
                 continue;
             }
-            bool found = false;
-            for (const auto& c : target->components()) found = found || c->type().method(bindings[i].method);
-            if (!found)
-                fault(fmt::format("{}: no component on '{}' has a method '{}'", at, target->path(), bindings[i].method));
+            const engine::MethodBinding& b = bindings[i];
+            bool found = false, fits = false;
+            for (const auto& c : target->components())
+                if (const engine::MethodInfo* m = c->type().method(b.method)) {
+                    found = true;
+                    fits = fits || m->takesClip() == b.hasClip();
+                }
+            if (!found) {
+                fault(fmt::format("{}: no component on '{}' has a method '{}'", at, target->path(), b.method));
+            } else if (!fits) {
+                // The game would skip the call: a click sound that is never heard, or a method never run.
+                if (b.hasClip())
+                    fault(fmt::format("{}: '{}' on '{}' takes no clip, but the binding passes clip '{}'", at, b.method,
+                                      target->path(), b.clip.path));
+                else
+                    fault(fmt::format("{}: '{}' on '{}' takes a clip, but the binding passes none", at, b.method,
+                                      target->path()));
+            }
+            if (b.hasClip() && !world_.audio().clip(b.clip.path))
+                fault(fmt::format("{}: clip '{}' does not load (sounds/{}.json)", at, b.clip.path, b.clip.path));
         }
     }
 
@@ -58,7 +74,10 @@ public:
         ++objects_;
         for (const auto& c : o.components()) {
             if (auto* b = dynamic_cast<const engine::Button*>(c.get())) checkBindings(where, o, "onClick", b->onClick);
-            if (auto* t = dynamic_cast<const engine::Toggle*>(c.get())) checkBindings(where, o, "onValueChanged", t->onValueChanged);
+            if (auto* t = dynamic_cast<const engine::Toggle*>(c.get())) {
+                checkBindings(where, o, "onValueChanged", t->onValueChanged);
+                checkBindings(where, o, "onPress", t->onPress);
+            }
             if (auto* s = dynamic_cast<const engine::Slider*>(c.get())) checkBindings(where, o, "onValueChanged", s->onValueChanged);
             if (auto* a = dynamic_cast<const engine::Animator*>(c.get())) checkAnimator(where, o, *a);
             if (auto* s = dynamic_cast<const engine::AudioSource*>(c.get()); s && !s->clip.empty())
