@@ -122,7 +122,7 @@ public:
     void makeOther(int i);
     // The first current entry, or -1.
     int currentEntry() const;
-    // The entry whose specification panel holds `object` (the panel itself or
+    // The entry whose panel holds `object` (the panel is the object itself or
     // an ancestor of it), or -1 when it sits in no panel. A control in entry
     // k's panel acts for entry k only: after a step the old panel stays on
     // screen for Timer seconds and must not act for the new entry.

@@ -10,7 +10,7 @@
 //   instead of paying again.
 // - The lowered wallet and the entry's bought key are stored together in one
 //   flush at the payment, so a crash leaves both as before or both as after.
-// A buy control inside an entry's specification panel acts for that entry
+// A buy control inside an entry's panel acts for that entry
 // only; one outside every panel acts for whichever entry is current.
 #include "engine/animation/animator.hpp"
 #include "engine/core/behaviour.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The submarine chosen for runs: the select button (ActiveButton) and the
 // stored selection (SaveButton, keys "AcTiveButton0" ... "AcTiveButton8").
-// A select button inside an entry's specification panel acts only while that
+// A select button inside an entry's panel acts only while that
 // entry is current; one outside every panel selects whichever entry is current.
 #include "engine/core/behaviour.hpp"
 #include "engine/core/describe.hpp"
