@@ -64,6 +64,8 @@ ShopMove ShopVisit::next(const ShopView& v) {
         return ShopMove::Back;
     }
     if (!chosen_) {
+        if (++waited_ < kLookFrames) return ShopMove::Wait;
+        waited_ = 0;
         chosen_ = true;
         target_ = pickPurchase(v);
         outcome_.entry = target_;

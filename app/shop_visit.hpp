@@ -50,6 +50,8 @@ public:
     // Gives the visit up (the shop does not offer what it needs): back to the menu.
     ShopMove leave();
 
+    // A player looks at the shop for a moment before choosing, and the shop has read the store by then.
+    static constexpr int kLookFrames = 30;
     // A press of the back button that has not left the shop after this many frames is made again.
     static constexpr int kBackAgainFrames = 180;
     // How long the shop may take to mark a paid entry bought, or to show the selection, in frames.

@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShopVisitWalk, ::testing::ValuesIn(kVisitCases),
 TEST(ShopVisit, PressesBackAgainOnlyWhenTheSceneNeverChanged) {
     FakeShop shop(0, 0);
     ShopVisit v;
-    ASSERT_EQ(v.next(shop.v), ShopMove::Back);
+    while (v.next(shop.v) == ShopMove::Wait) {}
+    ASSERT_TRUE(v.leaving()) << "nothing to buy: it leaves";
     int backs = 0;
     for (int f = 0; f < ShopVisit::kBackAgainFrames * 2; ++f) backs += v.next(shop.v) == ShopMove::Back;
     EXPECT_EQ(backs, 2);
