@@ -144,6 +144,7 @@ int runWindow(engine::World& world, const Options& o, const std::filesystem::pat
     std::optional<AutoplayBot> bot;
     if (o.autoplay) {
         bot.emplace(world, seed);
+        bot->garage = o.garage;
         run.beforeFrame = [&bot] { bot->beforeFrame(); };
     }
     try {
