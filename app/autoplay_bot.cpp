@@ -521,7 +521,8 @@ bool AutoplayBot::pressButtonFor(const char* method) {
 }
 
 game::Player* AutoplayBot::player() {
-    if (!player_) player_.reset(world_.findObjectOfType<game::Player>()); // none again after a scene load
+    // None again after a scene load; one switched off when the run scene turns on the selected submarine's set.
+    if (!player_ || !player_->gameObject().live()) player_.reset(world_.findObjectOfType<game::Player>());
     return player_.get();
 }
 
