@@ -32,7 +32,6 @@ engine::Routine Mein_Menu::SceneGameCorutine() {
 engine::Routine Mein_Menu::ShopCorutine() {
     playCue(world(), cue::Clik);
     co_await engine::wait(Timer);
-    // Until the build holds a shop scene the manager logs the unknown index and stays here.
     engine::SceneManager& scenes = world().scenes();
     scenes.load(scenes.activeIndex() + kShopOffset);
 }
