@@ -11,8 +11,6 @@
 #include "game/run/player.hpp"
 #include "game/run/score_meneger.hpp"
 
-#include "../support/set_switch.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,20 +37,22 @@ class FleetRun : public ::testing::TestWithParam<int> {};
 TEST_P(FleetRun, TheSelectedSubmarineComesOnAloneAndTheBotFliesIt) {
     const int entry = GetParam();
     auto w = runWith(entry);
-    game::Player* sub = testing_support::stepPastTheSetSwitch(*w);
-    ASSERT_NE(sub, nullptr) << "the selected set comes on";
-    EXPECT_EQ(sub->gameObject().name, "Sub" + std::to_string(entry));
-    EXPECT_EQ(w->findObjectsOfType<game::Player>().size(), 1u) << "the other eight stay off";
-    EXPECT_EQ(sub->gameObject().getComponent<engine::SpriteRenderer>()->sprite,
-              "player/sub_" + std::to_string(entry) + ".svg");
-
+    // The bot is at the keys from the scene's first frame, as in the front
+    // end: before the switch, while every set is still on.
     AutoplayBot bot(*w, 1);
     bot.restartAfterGameOver = false;
     runHeadless(*w, 60 * 90, [&bot] { bot.beforeFrame(); });
-    // A bot steering by a submarine that is switched off loses its hearts to
-    // the first mines; one that reads the live submarine clears the stage.
+
+    const auto subs = w->findObjectsOfType<game::Player>();
+    ASSERT_EQ(subs.size(), 1u) << "the selected set alone is on";
+    const game::Player& sub = *subs.front();
+    EXPECT_EQ(sub.gameObject().name, "Sub" + std::to_string(entry));
+    EXPECT_EQ(sub.gameObject().getComponent<engine::SpriteRenderer>()->sprite,
+              "player/sub_" + std::to_string(entry) + ".svg");
+    // A bot steering by a submarine that was switched off under it loses its
+    // hearts to the first mines; one that reads the live submarine clears them.
     EXPECT_EQ(bot.stats().gameOvers, 0);
-    EXPECT_GE(sub->health, sub->numOfHearts - 1);
+    EXPECT_GE(sub.health, sub.numOfHearts - 1);
     EXPECT_GT(w->findObjectOfType<game::ScoreMeneger>()->score, 200);
 }
 
