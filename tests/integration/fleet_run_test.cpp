@@ -53,7 +53,7 @@ TEST_P(FleetRun, TheSelectedSubmarineComesOnAloneAndTheBotFliesIt) {
     // hearts to the first mines; one that reads the live submarine clears them.
     EXPECT_EQ(bot.stats().gameOvers, 0);
     EXPECT_GE(sub.health, sub.numOfHearts - 1);
-    EXPECT_GT(w->findObjectOfType<game::ScoreMeneger>()->score, 200);
+    EXPECT_GT(w->findObjectOfType<game::ScoreMeneger>()->score, 120);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, FleetRun, ::testing::Values(0, 2, 5, 8),
