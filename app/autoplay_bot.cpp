@@ -545,7 +545,8 @@ void AutoplayBot::beforeFrame() {
 bool AutoplayBot::handlePanels() {
     if (panelWait_ > 0) { // give a menu press time to act, as a person waits for the screen to change
         --panelWait_;
-        if (!player() || world_.clock().timeScale == 0) return true;
+        // A press at game over sets time going again before the scene changes: wait for the change.
+        if (!player() || world_.clock().timeScale == 0 || sawGameOver_) return true;
     }
     const int before = stats_.presses;
     const bool handled = handlePanelsNow();

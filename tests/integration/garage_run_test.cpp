@@ -254,6 +254,64 @@ TEST(GarageSession, TheBotBuysAndSelectsTheCheapestSubmarineItCanPayForThenPlays
     EXPECT_EQ(world->store().getInt(game::key::Money), 1700 - 750);
 }
 
+TEST(GarageSession, AtGameOverTheBotBanksItsCoinsInTheMenuShopsAndFliesWhatItBought) {
+    const testing_support::TempDir data("hadal-garage-loop");
+    GameWorldSetup s;
+    s.assetsDir = defaultAssetsDir();
+    s.dataDir = data.path();
+    s.captureLog = true;
+    s.seed = 3;
+    auto world = makeGameWorld(s);
+    world->store().setInt(game::key::Money, 1000); // entry 1 (750) is within reach, entry 2 (1600) is not
+    world->loadSceneNow(world->scenes().indexOf("Game"));
+    AutoplayBot bot(*world, 3);
+    bot.garage = true;
+    int32_t coins = 0;
+    int inNextRun = 0; // frames
+    auto inFirstRun = [&] { return world->scene().name == "Game" && bot.stats().runs == 0; };
+    runHeadless(
+        *world, 60 * 120,
+        [&] {
+            // Once the run has collected some coins its submarine is lost, continue and all.
+            auto* counter = world->findObjectOfType<game::MoneyMeneger>();
+            auto* player = world->findObjectOfType<game::Player>();
+            if (inFirstRun() && counter && player) {
+                coins = counter->TemporaryCoin;
+                if (coins >= 5) player->health = 0;
+            }
+            bot.beforeFrame();
+        },
+        [&] { // the next run, once its submarine set is on (0.1 s in)
+            inNextRun = bot.stats().runs == 1 && world->scene().name == "Game" ? inNextRun + 1 : 0;
+            return inNextRun > 30;
+        });
+
+    const AutoplayStats& st = bot.stats();
+    EXPECT_EQ(st.gameOvers, 2);
+    EXPECT_EQ(st.continues, 1);
+    EXPECT_EQ(st.restarts, 0) << "back to the menu instead";
+    EXPECT_EQ(st.menuReturns, 1);
+    EXPECT_EQ(st.shopVisits, 1);
+    EXPECT_EQ(st.runs, 1);
+    ASSERT_EQ(st.purchases.size(), 1u);
+    EXPECT_EQ(st.purchases[0].entry, 1);
+    EXPECT_TRUE(st.purchases[0].bought);
+    EXPECT_TRUE(st.purchases[0].selected);
+    EXPECT_EQ(st.purchases[0].price, 750);
+    EXPECT_GE(coins, 5);
+    EXPECT_EQ(world->store().getInt(game::key::Money), 1000 + coins - 750) << "the run's coins banked, the price paid";
+    EXPECT_EQ(world->store().getInt(game::key::skinBay(1)), 1);
+    EXPECT_EQ(world->store().getInt(game::key::activeButton(1)), 1);
+    ASSERT_EQ(world->scene().name, "Game");
+    const auto* skins = world->findObjectOfType<game::MenegerSkin>();
+    ASSERT_NE(skins, nullptr);
+    int flying = -1;
+    for (int i = 0; i < game::kEntries; ++i)
+        if (game::objectAt(skins->Skin, i) == &world->findObjectOfType<game::Player>()->gameObject()) flying = i;
+    EXPECT_EQ(flying, 1) << "the next run flies what it bought";
+
+}
+
 TEST(GarageSession, TheGarageNeedsTheBot) {
     const testing_support::TempDir data("hadal-garage-flag");
     std::vector<std::string> args = {"hadal", "--headless", "--garage", "--data-dir", data.path().string()};
