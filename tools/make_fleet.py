@@ -361,8 +361,8 @@ def build_scene(scene, table):
     """The scene with the sets of `table` in place of whatever sets (or the
     single submarine) it had; raises ValueError naming what the scene lacks."""
     objects = scene.get("objects")
-    if not isinstance(objects, list):
-        raise ValueError("has no \"objects\" list")
+    if not isinstance(objects, list) or not all(isinstance(o, dict) for o in objects):
+        raise ValueError("has no \"objects\" list of objects")
     roots = {o.get("name"): o for o in objects}
 
     def find(path):
