@@ -296,8 +296,9 @@ def hearts(s):
 def magazine(s):
     at = f"Canvas/HUD/Ammo{s.index}/Magazine"
     return {"name": f"Ammo{s.index}", "components": [dict(FULL)], "children": [
+        # the count stands beside the first cartridge a smaller magazine can show (they fill from the right)
         {"name": "Count", "components": [
-            rect([1, 0], [1, 0], [1, 0], [-608, 83], [150, 70]),
+            rect([1, 0], [1, 0], [1, 0], [-608 + 40 * (MAGAZINE_MAX - s.magazine), 83], [150, 70]),
             {"type": "Text", "text": f" / {s.magazine}", "fontSize": 44, "bold": True, "alignment": "middleRight",
              "color": [0.18, 0.77, 0.71, 1]}]},
         {"name": "Magazine", "components": [
