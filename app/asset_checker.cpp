@@ -85,8 +85,19 @@ public:
             if (auto* s = dynamic_cast<const engine::SpriteRenderer*>(c.get()); s && !s->sprite.empty()) checkSprite(where, o, s->sprite);
             if (auto* i = dynamic_cast<const engine::Image*>(c.get()); i && !i->sprite.empty()) checkSprite(where, o, i->sprite);
             if (auto* m = dynamic_cast<const game::GameUi*>(c.get())) checkMeter(where, o, *m);
+            checkFieldRules(where, o, *c);
         }
         for (const auto& ch : o.children()) checkTree(where, *ch);
+    }
+
+    // The loader checks a list's length rule on what a file gives; a list the
+    // file leaves out keeps its default, which may break the rule just as well
+    // (a run scene's switch with no submarines listed).
+    void checkFieldRules(const std::string& where, const engine::GameObject& o, const engine::Component& c) {
+        for (const engine::FieldInfo& f : c.type().fields)
+            if (f.check)
+                if (const std::string broken = f.check(c); !broken.empty())
+                    fault(fmt::format("{}: '{}' {}: {}", where, o.path(), c.type().name, broken));
     }
 
     void checkSprite(const std::string& where, const engine::GameObject& o, const std::string& sprite) {

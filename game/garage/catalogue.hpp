@@ -19,25 +19,6 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-// A list of flags from a JSON array of booleans. std::vector<bool> hands out
-// proxies, not bool&, so it needs its own loader.
-template <>
-struct FieldTraits<std::vector<bool>> {
-    static constexpr bool kHoldsHandles = false;
-    static const char* typeName() { return "bool[]"; }
-    static void load(std::vector<bool>& v, const nlohmann::json& j, LoadContext& ctx, const std::string& path) {
-        fieldReader(j, ctx, path).expectArray();
-        v.clear();
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            bool flag = false;
-            FieldTraits<bool>::load(flag, j[i], ctx, jsonChild(path, i));
-            v.push_back(flag);
-        }
-    }
-};
-} // namespace engine
-
 namespace game {
 
 // One entry per submarine of the fleet.

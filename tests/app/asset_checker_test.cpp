@@ -185,6 +185,9 @@ const GarageCase kGarageCases[] = {
          shop["objects"].push_back(second);
      },
      {"scenes/Shop.json: 2 catalogues"}},
+    {"a catalogue list left out keeps an empty default",
+     [](json&, json& shop) { catalogue(shop).erase("locker"); },
+     {"scenes/Shop.json: 'Catalogue' Array_Submarine: locker needs exactly 9 elements, has none"}},
     {"a sound switch that a click flips",
      [](json& menu, json&) { componentOf(objectAt(menu, "Canvas/ToggleSound"), "Toggle")["flipOnClick"] = true; },
      {"scenes/Menu.json: 'Canvas/ToggleSound' Toggle flipOnClick is true"}},
