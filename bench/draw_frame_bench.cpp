@@ -4,6 +4,8 @@
 // - Lit: three seconds in, pickups on screen and the three light cones shown;
 // - Dark: just after 1001 points, the dark overlay up and the cones gone out;
 // - Boss: the megalodon in the fight, hurt so its bar shows.
+// And the two other scenes at rest: the menu, and the shop with its lift,
+// display submarine, panel and list of nine.
 // The frame is measured steady: the same moment drawn over and over after
 // enough warm-up draws that every sprite has its settled raster, as in play
 // once the first second has passed. The first draw is reported apart.
@@ -69,6 +71,29 @@ BENCHMARK(BM_DrawGameFrame)
     ->Arg(kBoss)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// The menu or the shop, a second after it opened (the shop's lift has risen in).
+void BM_DrawMenuOrShop(benchmark::State& state) {
+    hadal::GameWorldSetup setup;
+    setup.assetsDir = hadal::defaultAssetsDir();
+    setup.captureLog = true;
+    auto world = hadal::makeGameWorld(setup);
+    world->loadSceneNow(world->scenes().indexOf(state.range(0) == 0 ? "Mein_Menu" : "Shop"));
+    for (int i = 0; i < 60; ++i) world->frame(1.0f / 60);
+    engine::OffscreenRenderer picture(*world, 1920, 1080, hadal::defaultFontsDir());
+    const auto start = std::chrono::steady_clock::now();
+    picture.draw();
+    const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    for (int i = 0; i < engine::SpriteCache::kSettleDraws + 10; ++i) picture.draw();
+    for (auto _ : state) {
+        picture.draw();
+        benchmark::ClobberMemory();
+    }
+    state.counters["first_draw_ms"] = firstMs;
+    state.counters["rasters"] = static_cast<double>(picture.scene().sprites().rasterCount());
+    state.counters["raster_MB"] = static_cast<double>(picture.scene().sprites().rasterBytes()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_DrawMenuOrShop)->ArgName("shop")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

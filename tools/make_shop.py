@@ -26,10 +26,10 @@ touched.
 import json
 import os
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fleet  # noqa: E402  (the table lives beside this tool)
+from make_waves import write_all  # noqa: E402
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
 SCENE_FILE = "scenes/Shop.json"
@@ -518,40 +518,6 @@ def dump(o, indent=0, prefix=0, width=120):
     return "{\n" + ",\n".join(parts) + "\n" + pad + "}"
 
 
-def write_all(files):
-    """Replaces every changed file or none: each is written to a temporary file
-    beside its target first and renamed over it only when all are written."""
-    changed = {}
-    for path, body in files.items():
-        try:
-            with open(path, encoding="utf-8") as f:
-                if f.read() == body:
-                    continue
-        except OSError:
-            pass
-        changed[path] = body
-    temps = {}
-    try:
-        for path, body in changed.items():
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            fd, temp = tempfile.mkstemp(prefix="." + os.path.basename(path) + ".", suffix=".tmp",
-                                        dir=os.path.dirname(path))
-            temps[path] = temp
-            with os.fdopen(fd, "w", encoding="utf-8") as f:
-                f.write(body)
-    except OSError as e:
-        for temp in temps.values():
-            try:
-                os.remove(temp)
-            except OSError:
-                pass
-        print(f"cannot write {e.filename}: {e.strerror}; nothing was changed")
-        return None
-    for path, temp in temps.items():
-        os.replace(temp, path)
-    return len(changed)
-
-
 def main(argv=None):
     argv = sys.argv[1:] if argv is None else argv
     if "--assets" in argv:
@@ -573,9 +539,7 @@ def main(argv=None):
         return 0
     files = {os.path.join(ASSETS, SCENE_FILE): dump(sc) + "\n",
              os.path.join(ASSETS, LOCK_FILE): dump(lock_controller()) + "\n"}
-    changed = write_all(files)
-    if changed is None:
-        return 1
+    changed = write_all(files, [])
     print(f"shop of {ENTRIES} submarines; {changed} files changed")
     return 0
 

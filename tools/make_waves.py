@@ -565,6 +565,10 @@ def write_all(files, stale):
                 f.write(text)
                 f.flush()
                 os.fsync(f.fileno())
+                # mkstemp makes the file private; an asset is as readable as any other file here.
+                umask = os.umask(0)
+                os.umask(umask)
+                os.fchmod(f.fileno(), 0o666 & ~umask)
     except OSError as e:
         for temp in temps.values():
             try:

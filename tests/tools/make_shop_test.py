@@ -55,7 +55,11 @@ class MakeShop(unittest.TestCase):
     def run_tool(self, *args):
         out = io.StringIO()
         with contextlib.redirect_stdout(out):
-            rc = self.tool.main(["--assets", self.assets, *args])
+            try:
+                rc = self.tool.main(["--assets", self.assets, *args])
+            except SystemExit as stop:  # the shared writer stops the tool with its message
+                rc = 1
+                print(stop.code)
         return rc, out.getvalue()
 
     def written(self):
