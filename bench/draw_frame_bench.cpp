@@ -49,9 +49,9 @@ std::unique_ptr<engine::World> worldAt(Moment moment) {
     return world;
 }
 
-void BM_DrawGameFrame(benchmark::State& state) {
-    auto world = worldAt(static_cast<Moment>(state.range(0)));
-    engine::OffscreenRenderer picture(*world, 1920, 1080, hadal::defaultFontsDir());
+// Draws the world's current moment: the first draw reported apart, then steady draws timed.
+void measureDraws(benchmark::State& state, engine::World& world) {
+    engine::OffscreenRenderer picture(world, 1920, 1080, hadal::defaultFontsDir());
     const auto start = std::chrono::steady_clock::now();
     picture.draw();
     const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -63,6 +63,11 @@ void BM_DrawGameFrame(benchmark::State& state) {
     state.counters["first_draw_ms"] = firstMs;
     state.counters["rasters"] = static_cast<double>(picture.scene().sprites().rasterCount());
     state.counters["raster_MB"] = static_cast<double>(picture.scene().sprites().rasterBytes()) / (1024.0 * 1024.0);
+}
+
+void BM_DrawGameFrame(benchmark::State& state) {
+    auto world = worldAt(static_cast<Moment>(state.range(0)));
+    measureDraws(state, *world);
 }
 BENCHMARK(BM_DrawGameFrame)
     ->ArgName("moment")
@@ -80,18 +85,7 @@ void BM_DrawMenuOrShop(benchmark::State& state) {
     auto world = hadal::makeGameWorld(setup);
     world->loadSceneNow(world->scenes().indexOf(state.range(0) == 0 ? "Mein_Menu" : "Shop"));
     for (int i = 0; i < 60; ++i) world->frame(1.0f / 60);
-    engine::OffscreenRenderer picture(*world, 1920, 1080, hadal::defaultFontsDir());
-    const auto start = std::chrono::steady_clock::now();
-    picture.draw();
-    const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    for (int i = 0; i < engine::SpriteCache::kSettleDraws + 10; ++i) picture.draw();
-    for (auto _ : state) {
-        picture.draw();
-        benchmark::ClobberMemory();
-    }
-    state.counters["first_draw_ms"] = firstMs;
-    state.counters["rasters"] = static_cast<double>(picture.scene().sprites().rasterCount());
-    state.counters["raster_MB"] = static_cast<double>(picture.scene().sprites().rasterBytes()) / (1024.0 * 1024.0);
+    measureDraws(state, *world);
 }
 BENCHMARK(BM_DrawMenuOrShop)->ArgName("shop")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -23,13 +23,12 @@ touched.
     python3 tools/make_shop.py --check  # only check
     python3 tools/make_shop.py --assets DIR   # work on another assets folder
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fleet  # noqa: E402  (the table lives beside this tool)
-from make_waves import write_all  # noqa: E402
+from make_waves import dump, write_all  # noqa: E402
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
 SCENE_FILE = "scenes/Shop.json"
@@ -496,28 +495,7 @@ def check_scene(sc):
     return problems
 
 
-# --- writing -----------------------------------------------------------------------
-def _inline(o):
-    if isinstance(o, dict):
-        return "{ " + ", ".join(json.dumps(k) + ": " + _inline(v) for k, v in o.items()) + " }" if o else "{}"
-    if isinstance(o, list):
-        return "[" + ", ".join(_inline(v) for v in o) + "]"
-    return json.dumps(o, ensure_ascii=False)
-
-
-def dump(o, indent=0, prefix=0, width=120):
-    """JSON with every value that fits on one line kept on one line."""
-    pad = "  " * indent
-    s = _inline(o)
-    if len(pad) + prefix + len(s) <= width or not isinstance(o, (dict, list)) or not o:
-        return s
-    inner = "  " * (indent + 1)
-    if isinstance(o, list):
-        return "[\n" + ",\n".join(inner + dump(v, indent + 1) for v in o) + "\n" + pad + "]"
-    parts = [inner + json.dumps(k) + ": " + dump(v, indent + 1, len(json.dumps(k)) + 2) for k, v in o.items()]
-    return "{\n" + ",\n".join(parts) + "\n" + pad + "}"
-
-
+# --- writing ------------------------------------------------------------------------
 def main(argv=None):
     argv = sys.argv[1:] if argv is None else argv
     if "--assets" in argv:
@@ -537,8 +515,8 @@ def main(argv=None):
     if "--check" in argv:
         print("the shop checks out")
         return 0
-    files = {os.path.join(ASSETS, SCENE_FILE): dump(sc) + "\n",
-             os.path.join(ASSETS, LOCK_FILE): dump(lock_controller()) + "\n"}
+    files = {os.path.join(ASSETS, SCENE_FILE): dump(sc, width=120) + "\n",
+             os.path.join(ASSETS, LOCK_FILE): dump(lock_controller(), width=120) + "\n"}
     changed = write_all(files, [])
     print(f"shop of {ENTRIES} submarines; {changed} files changed")
     return 0
