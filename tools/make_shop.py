@@ -28,7 +28,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fleet  # noqa: E402  (the table lives beside this tool)
-from make_waves import dump, write_all  # noqa: E402
+from make_waves import assets_option, dump, write_all  # noqa: E402
 
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
 SCENE_FILE = "scenes/Shop.json"
@@ -498,12 +498,8 @@ def check_scene(sc):
 # --- writing ------------------------------------------------------------------------
 def main(argv=None):
     argv = sys.argv[1:] if argv is None else argv
-    if "--assets" in argv:
-        i = argv.index("--assets")
-        if i + 1 >= len(argv):
-            print("--assets needs a folder")
-            return 2
-        use_assets(argv[i + 1])
+    if not assets_option(argv, use_assets):
+        return 2
     problems = check_fleet() + check_timing()
     if not problems:
         sc = scene()

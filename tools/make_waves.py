@@ -35,6 +35,19 @@ import tempfile
 ROOT = TEMPLATES = SCENE = None
 
 
+def assets_option(argv, use):
+    """Hands the folder of `--assets DIR` to `use`, if the option is given;
+    False, with a message, when it names no folder."""
+    if "--assets" not in argv:
+        return True
+    i = argv.index("--assets")
+    if i + 1 >= len(argv):
+        print("--assets needs a folder")
+        return False
+    use(argv[i + 1])
+    return True
+
+
 def use_assets(root):
     global ROOT, TEMPLATES, SCENE
     ROOT = os.path.abspath(root)
@@ -630,12 +643,8 @@ def pacing():
 
 def main(argv=None):
     argv = sys.argv[1:] if argv is None else argv
-    if "--assets" in argv:
-        i = argv.index("--assets")
-        if i + 1 >= len(argv):
-            print("--assets needs a folder")
-            return 2
-        use_assets(argv[i + 1])
+    if not assets_option(argv, use_assets):
+        return 2
     problems = []
     for name, lst in LISTS.items():
         if len(lst["waves"]) < 3:
