@@ -31,6 +31,10 @@ namespace {
 
 struct ShopScene : ::testing::Test {
     void open(int32_t storedMoney = -1) {
+        // A second open replaces the world: forget what pointed into the old one first.
+        catalogue = nullptr;
+        lift = nullptr;
+        shown.clear();
         GameWorldSetup s;
         s.assetsDir = defaultAssetsDir();
         s.captureLog = true;
