@@ -1,4 +1,5 @@
 #include "engine/store/settings_store.hpp"
+#include "../../support/killed_child.hpp"
 #include "../../support/temp_dir.hpp"
 
 #include "engine/services/log.hpp"
@@ -450,33 +451,22 @@ TEST_F(SettingsStoreTest, KilledInTheMiddleOfFlushesTheStoreStaysWholeAndKeepsEv
     std::mt19937 random(20261223);
     int32_t lastReported = 0;
     for (int round = 0; round < 50; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            Log quiet;
-            quiet.setCapture(true);
-            auto s = SettingsStore::open(path, quiet);
-            for (int32_t i = s->getInt("n") + 1;; ++i) {
-                s->setInt("k" + std::to_string(i), i);
-                s->setInt("n", i);
-                if (!s->flush()) _exit(2);
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
-            }
-        }
-        close(fds[1]);
-        int32_t got = 0;
-        ASSERT_EQ(read(fds[0], &got, sizeof got), static_cast<ssize_t>(sizeof got)) << "round " << round;
-        usleep(std::uniform_int_distribution<useconds_t>(0, 12000)(random)); // a few flushes, then anywhere
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself in round " << round;
-        lastReported = std::max(lastReported, got);
-        while (read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got)) lastReported = got;
-        close(fds[0]);
+        const testing_support::KilledChild child = testing_support::runAndKill(
+            [&](int report) {
+                Log quiet;
+                quiet.setCapture(true);
+                auto s = SettingsStore::open(path, quiet);
+                for (int32_t i = s->getInt("n") + 1;; ++i) {
+                    s->setInt("k" + std::to_string(i), i);
+                    s->setInt("n", i);
+                    if (!s->flush()) _exit(2);
+                    if (write(report, &i, sizeof i) != sizeof i) _exit(3);
+                }
+            },
+            std::uniform_int_distribution<useconds_t>(0, 12000)(random)); // a few flushes, then anywhere
+        ASSERT_FALSE(child.reports.empty()) << "round " << round;
+        ASSERT_TRUE(child.killed) << "the child stopped by itself in round " << round;
+        lastReported = std::max(lastReported, child.reports.back());
 
         ASSERT_EQ(rawText(path, "PRAGMA integrity_check"), "ok") << "round " << round;
         const int64_t n = rawCount("SELECT value FROM settings WHERE key = 'n'");

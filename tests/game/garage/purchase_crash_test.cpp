@@ -1,6 +1,7 @@
 // A shop killed at any moment while buying never loses coins without the
 // submarine they paid for, nor gains a submarine without paying: the wallet
 // and the bought key are stored in one flush.
+#include "../../support/killed_child.hpp"
 #include "../../support/temp_dir.hpp"
 #include "shop_world.hpp"
 
@@ -9,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <random>
@@ -74,27 +73,12 @@ TEST(PurchaseCrash, WalletPlusThePricesOfBoughtEntriesAlwaysEqualsTheStart) {
     std::mt19937 random(20261224);
     int32_t purchases = 0;
     for (int round = 0; round < 40; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            shopUntilKilled(path, fds[1]);
-        }
-        close(fds[1]);
-        int32_t got = 0;
-        ASSERT_EQ(read(fds[0], &got, sizeof got), static_cast<ssize_t>(sizeof got)) << "round " << round;
-        usleep(std::uniform_int_distribution<useconds_t>(0, 15000)(random)); // a few purchases, then anywhere
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself (code " << WEXITSTATUS(status) << ") in round "
-                                         << round;
-        while (read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got)) {
-        }
-        purchases += got;
-        close(fds[0]);
+        const testing_support::KilledChild child = testing_support::runAndKill(
+            [&](int report) { shopUntilKilled(path, report); },
+            std::uniform_int_distribution<useconds_t>(0, 15000)(random)); // a few purchases, then anywhere
+        ASSERT_FALSE(child.reports.empty()) << "round " << round;
+        ASSERT_TRUE(child.killed) << "the child stopped by itself (code " << child.exitCode << ") in round " << round;
+        purchases += child.reports.back();
 
         auto s = SettingsStore::open(path, log);
         int64_t total = s->getInt(key::Money, -1);
