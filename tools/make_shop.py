@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the garage's shop scene (assets/scenes/Shop.json) and its lock's
 animations (assets/animations/shop/lock.json) from the fleet table in
-tools/fleet.py: one specification panel, one display submarine, one lock mark
+tools/fleet.py: one figures panel, one display submarine, one lock mark
 and one list button per design, in the fleet's order.
 
 The screen at the 1920 x 1080 reference:

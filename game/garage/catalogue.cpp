@@ -19,6 +19,15 @@ void showAt(const std::vector<engine::Handle<engine::GameObject>>& list, int i, 
 }
 } // namespace
 
+Array_Submarine* findCatalogue(engine::Behaviour& self, engine::Handle<Array_Submarine>& masiv, OnceLog& once,
+                               const char* type, const char* effect) {
+    if (!masiv) masiv.reset(self.world().findObjectOfType<Array_Submarine>());
+    if (!masiv)
+        once.error(self.world(), "masiv",
+                   fmt::format("{} on '{}': masiv finds no Array_Submarine; {}", type, self.gameObject().path(), effect));
+    return masiv.get();
+}
+
 void Array_Submarine::onStart() {
     sceneactivebutton.reset(world().findObjectOfType<SceneActiveButton>());
     if (!sceneactivebutton)

@@ -119,4 +119,9 @@ private:
     OnceLog once_;
 };
 
+// The scene's catalogue for a behaviour that holds it in `masiv`, looked up
+// again when it has none; none (logged once, saying `effect`) in a scene without one.
+Array_Submarine* findCatalogue(engine::Behaviour& self, engine::Handle<Array_Submarine>& masiv, OnceLog& once,
+                               const char* type, const char* effect);
+
 } // namespace game

@@ -11,7 +11,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace game {
 
@@ -36,12 +35,7 @@ void Bay_Submatick::onStart() {
 }
 
 Array_Submarine* Bay_Submatick::catalogue() {
-    if (!masiv) masiv.reset(world().findObjectOfType<Array_Submarine>());
-    if (!masiv)
-        once_.error(world(), "masiv",
-                    fmt::format("Bay_Submatick on '{}': masiv finds no Array_Submarine; the buy button does nothing",
-                                gameObject().path()));
-    return masiv.get();
+    return findCatalogue(*this, masiv, once_, "Bay_Submatick", "the buy button does nothing");
 }
 
 bool Bay_Submatick::actsFor(const Array_Submarine& catalogue, int entry) const {
@@ -87,9 +81,7 @@ void Bay_Submatick::lockShows(const char* trigger) {
 
 void Bay_Submatick::pay(Money& wallet, int entry) {
     lockShows("Trigger_Bay");
-    const int64_t left = static_cast<int64_t>(wallet.money) - priceProduct;
-    wallet.money = static_cast<int32_t>(
-        std::clamp<int64_t>(left, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    wallet.add(-static_cast<int64_t>(priceProduct));
     // Both in one flush: the coins are never gone without the submarine, nor the reverse.
     engine::SettingsStore& store = world().store();
     store.setInt(key::Money, wallet.money);
@@ -135,13 +127,7 @@ void SaveSubnatick::onStart() {
 void SaveSubnatick::onQuit() { world().store().flush(); }
 
 Array_Submarine* SaveSubnatick::catalogue() {
-    if (!masiv) masiv.reset(world().findObjectOfType<Array_Submarine>());
-    if (!masiv)
-        once_.error(world(), "masiv",
-                    fmt::format("SaveSubnatick on '{}': masiv finds no Array_Submarine; bought marks are neither "
-                                "loaded nor stored",
-                                gameObject().path()));
-    return masiv.get();
+    return findCatalogue(*this, masiv, once_, "SaveSubnatick", "bought marks are neither loaded nor stored");
 }
 
 void SaveSubnatick::LoadSkin() {

@@ -23,16 +23,6 @@ bool at(engine::Vec2 p, const engine::Handle<engine::GameObject>& marker) {
     return d.x * d.x + d.y * d.y < kSamePlace;
 }
 
-Array_Submarine* findCatalogue(engine::Behaviour& self, engine::Handle<Array_Submarine>& masiv, OnceLog& once,
-                               const char* type) {
-    if (!masiv) masiv.reset(self.world().findObjectOfType<Array_Submarine>());
-    if (!masiv)
-        once.error(self.world(), "masiv",
-                   fmt::format("{} on '{}': masiv finds no Array_Submarine; its buttons do nothing", type,
-                               self.gameObject().path()));
-    return masiv.get();
-}
-
 } // namespace
 
 // --- Switch_Submarine --------------------------------------------------------
@@ -43,7 +33,7 @@ void Switch_Submarine::onStart() {
     SwitchWait = 1;
 }
 
-Array_Submarine* Switch_Submarine::catalogue() { return findCatalogue(*this, masiv, once_, "Switch_Submarine"); }
+Array_Submarine* Switch_Submarine::catalogue() { return findCatalogue(*this, masiv, once_, "Switch_Submarine", "its buttons do nothing"); }
 
 void Switch_Submarine::Switch() {
     if (SwitchWait != 1) return;
@@ -141,7 +131,7 @@ void Move_Shop::MoveDown() {
 void List_Submarine_Shop::onStart() { masiv.reset(world().findObjectOfType<Array_Submarine>()); }
 
 Array_Submarine* List_Submarine_Shop::catalogue() {
-    return findCatalogue(*this, masiv, once_, "List_Submarine_Shop");
+    return findCatalogue(*this, masiv, once_, "List_Submarine_Shop", "its buttons do nothing");
 }
 
 void List_Submarine_Shop::jump(int entry) {

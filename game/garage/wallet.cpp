@@ -16,12 +16,6 @@ namespace game {
 
 namespace {
 
-int32_t saturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 // Writes the stored integer under `key` (0 when absent or unusable) into the Text on the behaviour's object.
 void showStored(engine::Behaviour& self, const char* type, const char* key) {
     engine::World& world = self.world();
@@ -34,6 +28,13 @@ void showStored(engine::Behaviour& self, const char* type, const char* key) {
 }
 
 } // namespace
+
+// --- Money -------------------------------------------------------------------
+
+void Money::add(int64_t coins) {
+    money = static_cast<int32_t>(std::clamp<int64_t>(money + coins, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
+}
 
 // --- SaveCoint ---------------------------------------------------------------
 
@@ -84,7 +85,7 @@ void SaveCoint::SaveDataMoney() {
         const int32_t collected = counter->TemporaryCoin;
         // A counter below what was banked has started over: all its coins are new.
         const int32_t fresh = collected >= banked_ ? collected - banked_ : collected;
-        wallet->money = saturatingAdd(wallet->money, std::max(fresh, 0));
+        wallet->add(std::max(fresh, 0));
         banked_ = collected;
     } else {
         once_.warning(world(), "moneymeneger",

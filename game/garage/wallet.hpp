@@ -22,6 +22,9 @@ public:
     HADAL_COMPONENT(Money)
     int32_t money = 0; // the scene's value until a stored balance replaces it at start
 
+    // Adds `coins` (a price as a negative amount), stopping at the ends of int32 rather than wrapping.
+    void add(int64_t coins);
+
     template <class D>
     static void describe(D& d) {
         d.name("Money");

@@ -33,11 +33,7 @@ constexpr int32_t kStartingWallet = 1000; // covers entries 1 to 8 (360 coins) t
     quiet.setCapture(true);
     Shop shop(SettingsStore::open(path, quiet));
     shop.start();
-    void (List_Submarine_Shop::*jumps[])() = {&List_Submarine_Shop::One,   &List_Submarine_Shop::Two,
-                                             &List_Submarine_Shop::Free,  &List_Submarine_Shop::Fouth,
-                                             &List_Submarine_Shop::Five,  &List_Submarine_Shop::Fix,
-                                             &List_Submarine_Shop::Seven, &List_Submarine_Shop::Eight,
-                                             &List_Submarine_Shop::Nine};
+    const auto& jumps = garage_test::kJumps;
     for (int32_t bought = 1;; ++bought) {
         int next = -1;
         for (int i = 1; i < kEntries && next < 0; ++i)

@@ -78,11 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Shop, Steps, ::testing::ValuesIn(kSteps), testing_suppo
 TEST(Jumps, EveryListButtonMakesItsEntryCurrent) {
     Shop shop;
     shop.start();
-    void (List_Submarine_Shop::*jumps[])() = {&List_Submarine_Shop::One,   &List_Submarine_Shop::Two,
-                                             &List_Submarine_Shop::Free,  &List_Submarine_Shop::Fouth,
-                                             &List_Submarine_Shop::Five,  &List_Submarine_Shop::Fix,
-                                             &List_Submarine_Shop::Seven, &List_Submarine_Shop::Eight,
-                                             &List_Submarine_Shop::Nine};
+    const auto& jumps = garage_test::kJumps;
     for (int k = kEntries - 1; k >= 0; --k) {
         List_Submarine_Shop* list = shop.list; // through a local: see main_menu_test
         (list->*jumps[k])();

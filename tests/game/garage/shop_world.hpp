@@ -22,6 +22,12 @@
 
 namespace garage_test {
 
+// The list view's nine buttons, entry 0 to 8.
+inline constexpr void (game::List_Submarine_Shop::*kJumps[])() = {
+    &game::List_Submarine_Shop::One,  &game::List_Submarine_Shop::Two,   &game::List_Submarine_Shop::Free,
+    &game::List_Submarine_Shop::Fouth, &game::List_Submarine_Shop::Five,  &game::List_Submarine_Shop::Fix,
+    &game::List_Submarine_Shop::Seven, &game::List_Submarine_Shop::Eight, &game::List_Submarine_Shop::Nine};
+
 // Prices of entries 0 to 8; entry 0 is owned from the start.
 inline constexpr std::array<int32_t, game::kEntries> kPrices = {0, 10, 20, 30, 40, 50, 60, 70, 80};
 inline constexpr float kCatalogueTimer = 0.5f; // each wait of the refresh routine
