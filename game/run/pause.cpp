@@ -84,7 +84,8 @@ void Restart::onStart() { ShowScore(); }
 void Restart::ShowScore() {
     if (engine::Text* t = score.get())
         if (const ScoreMeneger* s = sm.get()) t->text = std::to_string(s->score);
-    if (engine::Text* t = bestScore.get()) t->text = "Best " + std::to_string(world().store().getInt(key::Score));
+    // Only the number: the caption beside it is a label of its own, in the player's language.
+    if (engine::Text* t = bestScore.get()) t->text = std::to_string(world().store().getInt(key::Score));
 }
 
 void Restart::Restarter() {

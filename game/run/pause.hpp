@@ -59,7 +59,7 @@ public:
     engine::Handle<engine::Text> score;
     engine::Handle<ScoreMeneger> sm;
     engine::Handle<engine::GameObject> Death; // the game-over panel
-    engine::Handle<engine::Text> bestScore;   // the stored best, beside this run's score
+    engine::Handle<engine::Text> bestScore;   // the stored best's number, beside this run's score
 
     template <class D>
     static void describe(D& d) {

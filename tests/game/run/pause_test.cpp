@@ -206,7 +206,7 @@ TEST_F(PauseRun, EveryGameOverWritesItsOwnScoreAndTheStoredBest) {
     player->NewGameOver();
     frames(1);
     EXPECT_EQ(scoreLabel->text, "42");
-    EXPECT_EQ(restart->bestScore->text, "Best 50") << "a lower run leaves the best";
+    EXPECT_EQ(restart->bestScore->text, "50") << "a lower run leaves the best";
 
     restart->Restarter();
     sm->score = 57;
@@ -215,7 +215,7 @@ TEST_F(PauseRun, EveryGameOverWritesItsOwnScoreAndTheStoredBest) {
     player->NewGameOver();
     frames(1);
     EXPECT_EQ(scoreLabel->text, "57") << "the second game over shows its own score";
-    EXPECT_EQ(restart->bestScore->text, "Best 57") << "and the best it has just set";
+    EXPECT_EQ(restart->bestScore->text, "57") << "and the best it has just set";
 }
 
 TEST_F(PauseRun, RestarterHidesThePanelAndRunsOnWithoutReloading) {
