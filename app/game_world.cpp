@@ -1,6 +1,7 @@
 #include "app/game_world.hpp"
 
 #include "engine/services/ads_service.hpp"
+#include "engine/services/resources.hpp"
 #include "engine/store/settings_store.hpp"
 #include "game/register_types.hpp"
 
@@ -32,6 +33,7 @@ std::unique_ptr<engine::World> makeGameWorld(const GameWorldSetup& setup) {
     if (!setup.dataDir.empty())
         world->replaceStore(engine::SettingsStore::open((setup.dataDir / "settings.db").string(), world->log()));
     world->ads().setAvailable(setup.adsAvailable);
+    world->setDeviceLanguage(engine::deviceLanguage()); // read once; the game keeps its choice in the store
     game::registerTypes(world->types());
     return world;
 }

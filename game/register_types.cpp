@@ -21,6 +21,8 @@
 #include "game/enemies/rammers_and_mines.hpp"
 #include "game/enemies/sharks.hpp"
 #include "game/garage/garage_types.hpp"
+#include "game/localization/localization_types.hpp"
+#include "game/menus/dynamic_resolution.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/menus/sound_switch.hpp"
 #include "game/run/continue_offer.hpp"
@@ -122,8 +124,11 @@ void registerTypes(engine::TypeRegistry& types) {
     types.add<Audio>();
     types.add<AudioMeneger>();
     types.add<ButtonClip>();
+    types.add<DynamicResolution>();
     // garage
     registerGarageTypes(types);
+    // localization
+    MyGame::Localization::registerLocalizationTypes(types);
 }
 
 } // namespace game

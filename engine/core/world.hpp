@@ -69,6 +69,10 @@ public:
     UrlOpener& urls() { return *urls_; }
     SceneManager& scenes() { return *scenes_; }
     Scene& scene() { return scene_; }
+    // The English name of the player's language ("English", "Russian", ...;
+    // "Unknown" until the front end reads the desktop's); tests set their own.
+    const std::string& deviceLanguage() const { return deviceLanguage_; }
+    void setDeviceLanguage(std::string name) { deviceLanguage_ = std::move(name); }
 
     // --- the frame --------------------------------------------------------
     // Runs one frame. Hooks run inside it, so it must never be called from one.
@@ -199,6 +203,7 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<UiSystem> ui_;
     Scene scene_;
+    std::string deviceLanguage_ = "Unknown";
 
     std::vector<Behaviour*> eachFrame_, eachStep_, quitters_, pendingStart_;
     // Each loop walks its own copy of its list, so a hook that changes the

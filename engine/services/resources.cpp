@@ -79,12 +79,24 @@ std::string languageFromLocale(std::string_view locale) {
         {"it", "Italian"},    {"pt", "Portuguese"}, {"uk", "Ukrainian"}, {"be", "Belarusian"}, {"pl", "Polish"},
         {"nl", "Dutch"},      {"sv", "Swedish"},   {"no", "Norwegian"},  {"nb", "Norwegian"}, {"da", "Danish"},
         {"fi", "Finnish"},    {"cs", "Czech"},     {"sk", "Slovak"},     {"hu", "Hungarian"}, {"ro", "Romanian"},
-        {"bg", "Bulgarian"},  {"sr", "Serbian"},   {"hr", "Croatian"}, {"el", "Greek"}, {"tr", "Turkish"},
-        {"ar", "Arabic"},     {"he", "Hebrew"},    {"ja", "Japanese"},   {"ko", "Korean"},   {"zh", "Chinese"},
+        {"bg", "Bulgarian"},  {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"bs", "SerboCroatian"},
+        {"sh", "SerboCroatian"}, {"el", "Greek"},  {"tr", "Turkish"},
+        {"ar", "Arabic"},     {"he", "Hebrew"},    {"iw", "Hebrew"},     {"ja", "Japanese"}, {"ko", "Korean"},
         {"vi", "Vietnamese"}, {"th", "Thai"},      {"id", "Indonesian"}, {"lt", "Lithuanian"}, {"lv", "Latvian"},
         {"et", "Estonian"},   {"sl", "Slovenian"}, {"ca", "Catalan"},    {"eu", "Basque"},   {"af", "Afrikaans"},
         {"is", "Icelandic"},  {"fo", "Faroese"},
     };
+    if (code == "zh") {
+        // Mainland and Singapore write simplified characters; Taiwan, Hong Kong and Macau traditional.
+        std::string rest(locale.substr(end == std::string_view::npos ? locale.size() : end));
+        for (char& c : rest)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        const auto has = [&](const char* part) { return rest.find(part) != std::string::npos; };
+        if (has("HANS") || has("_CN") || has("-CN") || has("_SG") || has("-SG")) return "ChineseSimplified";
+        if (has("HANT") || has("_TW") || has("-TW") || has("_HK") || has("-HK") || has("_MO") || has("-MO"))
+            return "ChineseTraditional";
+        return "Chinese";
+    }
     for (const auto& [c, name] : kNames)
         if (code == c) return name;
     return "Unknown";

@@ -108,6 +108,10 @@ TEST(DeviceLanguageTest, LocaleNamesMapToLanguages) {
         {"de_DE@euro", "German"},   {"fr_CA", "French"},        {"es_ES", "Spanish"},  {"it_IT", "Italian"},
         {"pt-BR", "Portuguese"},    {"uk_UA.UTF-8", "Ukrainian"}, {"C", "Unknown"},    {"POSIX", "Unknown"},
         {"", "Unknown"},            {"xx_YY", "Unknown"},       {"eng", "Unknown"},
+        // The names are the game's own language list: one name for Serbian and Croatian, Chinese by script.
+        {"sr_RS", "SerboCroatian"}, {"hr_HR.UTF-8", "SerboCroatian"}, {"zh_CN.UTF-8", "ChineseSimplified"},
+        {"zh-Hans", "ChineseSimplified"}, {"zh_TW", "ChineseTraditional"}, {"zh_HK.UTF-8", "ChineseTraditional"},
+        {"zh", "Chinese"},          {"nb_NO", "Norwegian"},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::languageFromLocale(c.locale), c.language) << c.locale;
 }
