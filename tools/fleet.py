@@ -10,7 +10,9 @@ and prices; both import FLEET.
 Columns of `Submarine` (FLEET[i].index == i):
   index     the catalogue entry, 0..8 (the order of the shop and of the run
             scene's sets)
-  name      the name the shop shows (short English)
+  name      the name the shop shows in English (short)
+  name_ru   the same in Russian, the fish or beast it is named after as a
+            Russian player knows it
   sprite    the hull's picture, a path under assets/sprites: player/sub_<i>.svg
   size      the picture's size in world units [width, height] (1 unit =
             100 px at the reference screen); its viewBox has these proportions
@@ -37,6 +39,7 @@ import struct
 class Submarine:
     index: int
     name: str
+    name_ru: str
     sprite: str
     size: tuple
     collider: tuple
@@ -86,20 +89,20 @@ def recharge_seconds(step, start=RING_START, frame=1 / 60):
     return frames * float(frame)
 
 
-def _sub(index, name, size, collider, offset, hearts, speed, fire, magazine, bubble, skill_step, price):
-    return Submarine(index, name, f"player/sub_{index}.svg", size, collider, offset,
+def _sub(index, name, name_ru, size, collider, offset, hearts, speed, fire, magazine, bubble, skill_step, price):
+    return Submarine(index, name, name_ru, f"player/sub_{index}.svg", size, collider, offset,
                      hearts, speed, fire, magazine, bubble, skill_step, price)
 
 
 FLEET = [
-    #    name          size          collider     offset        hearts speed fire  mag bubble step   price
-    _sub(0, "Minnow",    (1.6, 0.9),  (1.3, 0.55), (0.05, -0.1),  5,   18, 0.25,  5,  4.0, 0.060,     0),
-    _sub(1, "Perch",     (1.5, 0.85), (1.2, 0.5),  (0.05, -0.08), 5,   20, 0.22,  4,  4.5, 0.060,   750),
-    _sub(2, "Grouper",   (1.7, 1.0),  (1.3, 0.6),  (0.0, -0.1),   6,   16, 0.25,  5,  4.5, 0.065,  1600),
-    _sub(3, "Barracuda", (1.75, 0.8), (1.3, 0.45), (0.05, -0.06), 5,   22, 0.18,  4,  4.5, 0.065,  2800),
-    _sub(4, "Manta",     (1.7, 0.85), (1.25, 0.5), (0.0, -0.08),  6,   19, 0.22,  4,  5.5, 0.070,  4500),
-    _sub(5, "Narwhal",   (1.8, 0.9),  (1.3, 0.5),  (0.05, -0.08), 6,   21, 0.16,  3,  5.0, 0.075,  7000),
-    _sub(6, "Marlin",    (1.8, 0.8),  (1.3, 0.45), (0.05, -0.05), 5,   24, 0.14,  4,  5.5, 0.080, 10500),
-    _sub(7, "Orca",      (1.8, 1.0),  (1.3, 0.6),  (0.0, -0.1),   7,   18, 0.18,  5,  6.0, 0.080, 15000),
-    _sub(8, "Leviathan", (1.8, 0.95), (1.3, 0.55), (0.0, -0.1),   7,   22, 0.15,  4,  7.0, 0.090, 21000),
+    #    name         name_ru       size          collider     offset        hearts speed fire  mag bubble step   price
+    _sub(0, "Minnow",    "Гольян",    (1.6, 0.9),  (1.3, 0.55), (0.05, -0.1),  5,   18, 0.25,  5,  4.0, 0.060,     0),
+    _sub(1, "Perch",     "Окунь",     (1.5, 0.85), (1.2, 0.5),  (0.05, -0.08), 5,   20, 0.22,  4,  4.5, 0.060,   750),
+    _sub(2, "Grouper",   "Групер",    (1.7, 1.0),  (1.3, 0.6),  (0.0, -0.1),   6,   16, 0.25,  5,  4.5, 0.065,  1600),
+    _sub(3, "Barracuda", "Барракуда", (1.75, 0.8), (1.3, 0.45), (0.05, -0.06), 5,   22, 0.18,  4,  4.5, 0.065,  2800),
+    _sub(4, "Manta",     "Манта",     (1.7, 0.85), (1.25, 0.5), (0.0, -0.08),  6,   19, 0.22,  4,  5.5, 0.070,  4500),
+    _sub(5, "Narwhal",   "Нарвал",    (1.8, 0.9),  (1.3, 0.5),  (0.05, -0.08), 6,   21, 0.16,  3,  5.0, 0.075,  7000),
+    _sub(6, "Marlin",    "Марлин",    (1.8, 0.8),  (1.3, 0.45), (0.05, -0.05), 5,   24, 0.14,  4,  5.5, 0.080, 10500),
+    _sub(7, "Orca",      "Косатка",   (1.8, 1.0),  (1.3, 0.6),  (0.0, -0.1),   7,   18, 0.18,  5,  6.0, 0.080, 15000),
+    _sub(8, "Leviathan", "Левиафан",  (1.8, 0.95), (1.3, 0.55), (0.0, -0.1),   7,   22, 0.15,  4,  7.0, 0.090, 21000),
 ]

@@ -1,8 +1,17 @@
 #!/usr/bin/env python3
-"""Writes the garage's shop scene (assets/scenes/Shop.json) and its lock's
-animations (assets/animations/shop/lock.json) from the fleet table in
-tools/fleet.py: one figures panel, one display submarine, one lock mark
-and one list button per design, in the fleet's order.
+"""Writes the garage's shop scene (assets/scenes/Shop.json), its lock's
+animations (assets/animations/shop/lock.json) and the designs' names and
+figures in the language tables (assets/localization/<Language>.txt) from the
+fleet table in tools/fleet.py: one figures panel, one display submarine, one
+lock mark and one list button per design, in the fleet's order.
+
+Every worded label carries a Localize with its key. The labels of all panels
+alike (shop.buy, shop.speed...) are written by hand in the tables; the lines
+of each design (shop.sub<i>.name, .speed, .firerate, .magazine, .bubble) are
+this tool's: it keeps them in one block of each table, between the headings
+TABLE_BEGIN and TABLE_END, and replaces that block whole (or adds it at the
+end), leaving every other line as it was. It holds /tmp/hadal-tables.lock
+while it reads and writes the tables, which other editors of them share.
 
 The screen at the 1920 x 1080 reference:
   * top band: Back (top left), the title, the wallet (top right);
@@ -16,13 +25,14 @@ the lift down out of sight; the catalogue swaps the submarine on show
 CATALOGUE_TIMER seconds after the step, which is when the lift reaches the
 bottom of its shaft, and the lift then brings the new one up. The tool checks
 that timing, the arrays, the references and the buttons before it writes;
-either both files are replaced or neither is, and an unchanged file is not
+either every file is replaced or none is, and an unchanged file is not
 touched.
 
     python3 tools/make_shop.py          # write
     python3 tools/make_shop.py --check  # only check
     python3 tools/make_shop.py --assets DIR   # work on another assets folder
 """
+import fcntl
 import os
 import sys
 
@@ -33,6 +43,12 @@ from make_waves import assets_option, dump, write_all  # noqa: E402
 ASSETS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets"))
 SCENE_FILE = "scenes/Shop.json"
 LOCK_FILE = "animations/shop/lock.json"
+LANGUAGES = ("English", "Russian")
+TABLE_FILE = "localization/{}.txt"
+TABLES_LOCK = "/tmp/hadal-tables.lock"
+# The block's headings; lines without "=" or a tab are not entries, so the game skips them.
+TABLE_BEGIN = "[shop designs: written by tools/make_shop.py from tools/fleet.py, edit those]"
+TABLE_END = "[end of the shop designs]"
 ENTRIES = 9
 
 # --- timings (seconds) -------------------------------------------------------
@@ -59,6 +75,7 @@ EDGE = 48
 MIN_TOUCH = 140
 PANEL_SIZE = (800, 640)
 PANEL_ROW0, PANEL_ROW_STEP, PANEL_ROW_H = -112, 56, 52
+TITLE_W, VALUE_X, VALUE_W = 250, 270, 440  # a row's title, and its figure beside it
 ACTION_SIZE = (340, 140)
 ARROW_SIZE = 160
 LIST_SIZE, LIST_GAP = (190, 140), 12
@@ -124,6 +141,15 @@ def text(s, size, color=WHITE, align="middleCenter", bold=True):
             "wrap": False, "color": color}
 
 
+def localize(key):
+    return {"type": "Localize", "localizationKey": key}
+
+
+def words(s, key, size, color=WHITE, align="middleCenter"):
+    """A worded label: the English text in the scene, the key for the tables."""
+    return [text(s, size, color, align), localize(key)]
+
+
 def button(action, bindings):
     keys, pads = KEYS[action] if isinstance(action, str) else action
     return {"type": "Button", "keys": keys, "gamepadButtons": pads, "onClick": bindings}
@@ -141,8 +167,8 @@ def node(name, components=(), children=(), active=True, **extra):
     return o
 
 
-def label(name, s, size, color=WHITE, align="middleCenter"):
-    return node(name, [fill(), text(s, size, color, align)])
+def label(name, s, key, size, color=WHITE, align="middleCenter"):
+    return node(name, [fill()] + words(s, key, size, color, align))
 
 
 def sprite(name, path, pos, size, order, **extra):
@@ -155,20 +181,69 @@ def with_audio(clip, volume):
 
 
 # --- what each panel says -----------------------------------------------------
-def figure(x, digits=1):
-    return f"{x:.{digits}f}"
+def figure(x, digits=1, comma=False):
+    s = f"{x:.{digits}f}"
+    return s.replace(".", ",") if comma else s
 
 
-def panel_rows(sub):
-    """(label, value text or None for the hearts row) for one design."""
-    return [
-        ("Hearts", None),
-        ("Speed", f"{figure(sub.speed, 0)} knots"),
-        ("Fire rate", f"{figure(1 / sub.fire)} shots/s"),
-        ("Magazine", f"{sub.magazine} shots"),
-        ("Bubble", f"{figure(sub.bubble)} s, ready in {figure(sub.recharge, 0)} s"),
-        ("Price", "Starter, owned" if sub.price == 0 else f"{sub.price}"),
-    ]
+def english_count(n, one, many):
+    return f"{n} {one if n == 1 else many}"
+
+
+def russian_count(n, one, few, many):
+    """A count with the noun in the form Russian asks of it: 1, 21 узел; 2, 3,
+    4, 22 узла; 5 to 20, 25 узлов; a fraction takes the form of 2 (18,5 узла)."""
+    if n != int(n):
+        return f"{figure(n, 1, comma=True)} {few}"
+    n = int(n)
+    tens, units = n % 100, n % 10
+    form = one if units == 1 and tens != 11 else few if 2 <= units <= 4 and not 12 <= tens <= 14 else many
+    return f"{n} {form}"
+
+
+def whole(x):
+    return int(x) if float(x).is_integer() else x
+
+
+# The rows of a panel: its name in the scene (and the end of its key), the
+# key of its title and the English title; the hearts row shows pictures and
+# the price row the coins, so neither has a figure of its own in the tables.
+ROWS = [("Hearts", "shop.hearts", "Hearts"), ("Speed", "shop.speed", "Speed"),
+        ("Firerate", "shop.firerate", "Fire rate"), ("Magazine", "shop.magazine", "Magazine"),
+        ("Bubble", "shop.bubble", "Bubble"), ("Price", "shop.price", "Price")]
+FIGURE_ROWS = ("Speed", "Firerate", "Magazine", "Bubble")
+
+
+def figures(sub, language):
+    """{row: the figure's text} of one design in one language."""
+    recharge = round(sub.recharge)
+    speed = whole(sub.speed)
+    if language == "Russian":
+        return {"Speed": russian_count(speed, "узел", "узла", "узлов"),
+                "Firerate": f"{figure(1 / sub.fire, comma=True)} выстр./с",
+                "Magazine": russian_count(sub.magazine, "патрон", "патрона", "патронов"),
+                "Bubble": f"{figure(sub.bubble, comma=True)} с, откат {recharge} с"}
+    return {"Speed": english_count(speed, "knot", "knots"),
+            "Firerate": f"{figure(1 / sub.fire)} shots/s",
+            "Magazine": english_count(sub.magazine, "shot", "shots"),
+            "Bubble": f"{figure(sub.bubble)} s, ready in {recharge} s"}
+
+
+def name_of(sub, language):
+    return sub.name_ru if language == "Russian" else sub.name
+
+
+def sub_key(sub, what):
+    return f"shop.sub{sub.index}.{what.lower()}"
+
+
+def table_lines(language):
+    """The tool's block of one table, headings included."""
+    lines = [TABLE_BEGIN]
+    for sub in fleet.FLEET:
+        lines.append(f"{sub_key(sub, 'name')} = {name_of(sub, language)}")
+        lines += [f"{sub_key(sub, row)} = {value}" for row, value in figures(sub, language).items()]
+    return lines + [TABLE_END]
 
 
 def display_size(sub):
@@ -240,38 +315,41 @@ def lock():
 def panel(sub):
     i = sub.index
     root = f"Canvas/Panels/Panel{i}"
-    rows = [node("Name", [rect((0.5, 1), (0, -24), (PANEL_SIZE[0] - 80, 80)), text(sub.name, 64)])]
-    for r, (title, value) in enumerate(panel_rows(sub)):
+    english = figures(sub, "English")
+    rows = [node("Name", [rect((0.5, 1), (0, -24), (PANEL_SIZE[0] - 80, 80))] +
+                 words(sub.name, sub_key(sub, "name"), 64))]
+    for r, (name, key, title) in enumerate(ROWS):
         y = PANEL_ROW0 - r * PANEL_ROW_STEP
-        parts = [label("Title", title, 40, PALE, "middleLeft")]
-        if value is None:
-            parts += [node(f"Heart{k + 1}", [rect((0, 0.5), (270 + k * 56, 0), (48, 48), (0, 0.5)),
+        # The title keeps to the row's left part, clear of the figure that starts at VALUE_X.
+        parts = [node("Title", [rect((0, 0.5), (0, 0), (TITLE_W, PANEL_ROW_H), (0, 0.5))] +
+                      words(title, key, 40, PALE, "middleLeft"))]
+        if name == "Hearts":
+            parts += [node(f"Heart{k + 1}", [rect((0, 0.5), (VALUE_X + k * 56, 0), (48, 48), (0, 0.5)),
                                             image("ui/heart_full.svg", preserveAspect=True)])
                       for k in range(sub.hearts)]
-        elif title == "Price" and sub.price == 0:
-            parts += [node("Value", [rect((0, 0.5), (270, 0), (440, PANEL_ROW_H), (0, 0.5)),
-                                     text(value, 44, GOLD, "middleLeft")])]
-        elif title == "Price":
-            parts += [node("Coin", [rect((0, 0.5), (270, 0), (48, 48), (0, 0.5)),
+        elif name == "Price" and sub.price == 0:
+            parts += [node("Value", [rect((0, 0.5), (VALUE_X, 0), (VALUE_W, PANEL_ROW_H), (0, 0.5))] +
+                           words("Starter, owned", "shop.owned", 44, GOLD, "middleLeft"))]
+        elif name == "Price":  # a number only: the same in every language
+            parts += [node("Coin", [rect((0, 0.5), (VALUE_X, 0), (48, 48), (0, 0.5)),
                                     image("pickups/coin.svg", preserveAspect=True)]),
-                      node("Value", [rect((0, 0.5), (334, 0), (380, PANEL_ROW_H), (0, 0.5)),
-                                     text(value, 44, GOLD, "middleLeft")])]
+                      node("Value", [rect((0, 0.5), (VALUE_X + 64, 0), (VALUE_W - 60, PANEL_ROW_H), (0, 0.5)),
+                                     text(f"{sub.price}", 44, GOLD, "middleLeft")])]
         else:
-            parts += [node("Value", [rect((0, 0.5), (270, 0), (440, PANEL_ROW_H), (0, 0.5)),
-                                     text(value, 40, WHITE, "middleLeft")])]
-        rows.append(node(title.replace(" ", ""), [rect((0.5, 1), (0, y), (PANEL_SIZE[0] - 80, PANEL_ROW_H),
-                                                       (0.5, 1))], parts))
+            parts += [node("Value", [rect((0, 0.5), (VALUE_X, 0), (VALUE_W, PANEL_ROW_H), (0, 0.5))] +
+                           words(english[name], sub_key(sub, name), 40, WHITE, "middleLeft"))]
+        rows.append(node(name, [rect((0.5, 1), (0, y), (PANEL_SIZE[0] - 80, PANEL_ROW_H), (0.5, 1))], parts))
     half = ACTION_SIZE[0] / 2 + 20
     buy = node("Buy", [rect((0.5, 0), (-half, 32), ACTION_SIZE, (0.5, 0)), image("ui/button_wide.svg"),
                        button("buy", [call(f"{root}/Buy", "BaySubmarine"),
                                       call("Catalogue", "StartIEnumeratorSave")]),
                        {"type": "Bay_Submatick", "priceProduct": sub.price, "Timer": BUY_TIMER}],
-               [label("Label", "Buy", 56)])
+               [label("Label", "Buy", "shop.buy", 56)])
     select = node("Select", [rect((0.5, 0), (half, 32), ACTION_SIZE, (0.5, 0)), image("shop/button_select.svg"),
                              button("select", [call(f"{root}/Select", "ChangeColor"),
                                                call("Catalogue", "SaveButtonActive")]),
                              {"type": "ActiveButton"}],
-                  [label("Label", "Select", 56, NAVY)])
+                  [label("Label", "Select", "shop.select", 56, NAVY)])
     return node(f"Panel{i}", [rect((1, 0.5), (-EDGE, 0), PANEL_SIZE), image("ui/panel.svg")],
                 rows + [buy, select], active=(i == 0))
 
@@ -308,10 +386,10 @@ def canvas():
                                         call("Canvas/Arrows", "Switch")])]),
     ])
     return node("Canvas", [{"type": "Canvas", "sortOrder": 0}], [
-        node("Title", [rect((0.5, 1), (0, -EDGE), (800, 120)), text("Garage", 88)]),
+        node("Title", [rect((0.5, 1), (0, -EDGE), (800, 120))] + words("Garage", "shop.title", 88)),
         node("Back", [rect((0, 1), (EDGE, -EDGE), (320, MIN_TOUCH)), image("ui/button_wide.svg"),
                       button("back", [call("Canvas/Back", "MenuScene")]),
-                      {"type": "Back_To_Manu", "Timer": BACK_TIMER}], [label("Label", "Back", 56)]),
+                      {"type": "Back_To_Manu", "Timer": BACK_TIMER}], [label("Label", "Back", "shop.back", 56)]),
         node("Wallet", [rect((1, 1), (-EDGE, -EDGE - 30), (420, 80))], [
             node("Coin", [rect((0, 0.5), (0, 0), (72, 72), (0, 0.5)), image("pickups/coin.svg", preserveAspect=True)]),
             node("Amount", [rect((0, 0.5), (88, 0), (332, 80), (0, 0.5)), text("0", 60, GOLD, "middleLeft")]),
@@ -387,8 +465,10 @@ def check_fleet():
             problems.append(f"{at}.index: {sub.index}, expected {i} (the shop's order)")
         if not isinstance(sub.price, int) or isinstance(sub.price, bool) or not 0 <= sub.price < 2 ** 31:
             problems.append(f"{at}.price: {sub.price!r} is not a whole number of coins from 0 to 2147483647")
-        if not sub.name or len(sub.name) > 14:
-            problems.append(f"{at}.name: {sub.name!r} must have 1 to 14 letters to fit the panel's title")
+        for field in ("name", "name_ru"):
+            name = getattr(sub, field)
+            if not name or len(name) > 14:
+                problems.append(f"{at}.{field}: {name!r} must have 1 to 14 letters to fit the panel's title")
         if not isinstance(sub.hearts, int) or not 1 <= sub.hearts <= 8:
             problems.append(f"{at}.hearts: {sub.hearts!r}; the panel's row holds 1 to 8 hearts")
         if not sub.fire > 0:
@@ -495,6 +575,74 @@ def check_scene(sc):
     return problems
 
 
+# --- the language tables ------------------------------------------------------------
+def table_path(language):
+    return os.path.join(ASSETS, TABLE_FILE.format(language))
+
+
+def entries(lines):
+    """{key: value} of a table's lines, read as the game reads them: cut at the
+    first "=" or tab; a line with neither is no entry."""
+    out = {}
+    for line in lines:
+        cut = min((k for k in (line.find("="), line.find("\t")) if k >= 0), default=-1)
+        if cut >= 0:
+            out[line[:cut].strip()] = line[cut + 1:].strip()
+    return out
+
+
+def with_block(language, old):
+    """(the table's new text, problems): `old` with this tool's block in place
+    of the one it had, or added at its end."""
+    where = TABLE_FILE.format(language)
+    lines = old.lstrip("\ufeff").splitlines()
+    marks = [k for k, line in enumerate(lines) if line.strip() in (TABLE_BEGIN, TABLE_END)]
+    kinds = [lines[k].strip() for k in marks]
+    if kinds == [TABLE_BEGIN, TABLE_END]:
+        before, after = lines[:marks[0]], lines[marks[1] + 1:]
+    elif not marks:
+        before, after = lines + ([""] if lines and lines[-1].strip() else []), []
+    else:
+        return None, [f"{where}: the headings of the shop's block must be one {TABLE_BEGIN!r} and, after it, one "
+                      f"{TABLE_END!r}; found lines {', '.join(str(k + 1) for k in marks)}"]
+    block = table_lines(language)
+    problems = []
+    mine = set(entries(block))
+    for line in before + after:
+        key = next(iter(entries([line])), None)
+        if key in mine:
+            problems.append(f"{where}: {key!r} is written by the tool; take the line out of the hand-written part")
+    return "\n".join(before + block + after) + "\n", problems
+
+
+def tables(sc):
+    """{path: new text} of every table, and the problems: a key a label of the
+    scene shows must be in every table."""
+    texts, problems = {}, []
+    shown = {}
+    for path, o in walk(sc["objects"]):
+        loc = component(o, "Localize")
+        if loc:
+            shown.setdefault(loc["localizationKey"], path)
+    for language in LANGUAGES:
+        path = table_path(language)
+        try:
+            with open(path, encoding="utf-8") as f:
+                old = f.read()
+        except OSError as e:
+            problems.append(f"{TABLE_FILE.format(language)}: cannot be read ({e.strerror})")
+            continue
+        new, found = with_block(language, old)
+        problems += found
+        if new is None:
+            continue
+        have = entries(new.splitlines())
+        problems += [f"{TABLE_FILE.format(language)}: no line for {key!r}, which {where} shows"
+                     for key, where in sorted(shown.items()) if key not in have]
+        texts[path] = new
+    return texts, problems
+
+
 # --- writing ------------------------------------------------------------------------
 def main(argv=None):
     argv = sys.argv[1:] if argv is None else argv
@@ -504,16 +652,21 @@ def main(argv=None):
     if not problems:
         sc = scene()
         problems = check_scene(sc)
-    if problems:
-        print("the shop cannot be made; nothing written:")
-        print("\n".join("  " + p for p in problems))
-        return 1
-    if "--check" in argv:
-        print("the shop checks out")
-        return 0
-    files = {os.path.join(ASSETS, SCENE_FILE): dump(sc, width=120) + "\n",
-             os.path.join(ASSETS, LOCK_FILE): dump(lock_controller(), width=120) + "\n"}
-    changed = write_all(files, [])
+    # The tables are shared with other editors: read, check and write them under their lock.
+    with open(TABLES_LOCK, "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not problems:
+            texts, problems = tables(sc)
+        if problems:
+            print("the shop cannot be made; nothing written:")
+            print("\n".join("  " + p for p in problems))
+            return 1
+        if "--check" in argv:
+            print("the shop checks out")
+            return 0
+        files = {os.path.join(ASSETS, SCENE_FILE): dump(sc, width=120) + "\n",
+                 os.path.join(ASSETS, LOCK_FILE): dump(lock_controller(), width=120) + "\n", **texts}
+        changed = write_all(files, [])
     print(f"shop of {ENTRIES} submarines; {changed} files changed")
     return 0
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""The shop generator: the committed scene is what it writes, every design has
-its own panel with its own Buy and Select inside it at the fleet's price, and
-a table or timing it cannot honour is refused with the field named and nothing
-written. Every case works on a copy of the assets folder, never on the real one."""
+"""The shop generator: the committed scene and tables are what it writes, every
+design has its own panel with its own Buy and Select inside it at the fleet's
+price, its names and figures stand in the language tables in the tool's own
+block (Russian ones with their noun forms), and a table or timing it cannot
+honour is refused with the field named and nothing written. Every case works
+on a copy of the assets folder, never on the real one."""
 import contextlib
 import dataclasses
 import importlib.util
@@ -19,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 SCRIPT = os.path.join(REPO, "tools", "make_shop.py")
 ASSETS = os.path.join(REPO, "assets")
-WRITTEN = ("scenes/Shop.json", "animations/shop/lock.json")
+WRITTEN = ("scenes/Shop.json", "animations/shop/lock.json", "localization/English.txt", "localization/Russian.txt")
 
 
 def load_tool():
@@ -45,7 +47,7 @@ class MakeShop(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="hadal-shop-")
         self.assets = os.path.join(self.dir, "assets")
-        for top in ("scenes", "animations", "sprites", "sounds"):
+        for top in ("scenes", "animations", "sprites", "sounds", "localization"):
             shutil.copytree(os.path.join(ASSETS, top), os.path.join(self.assets, top))
         self.tool = load_tool()
 
@@ -174,6 +176,100 @@ class MakeShop(unittest.TestCase):
         self.assertIn("Canvas/Panels/Panel4/SecondBuy: price 2800, the fleet says 4500", problems)
         self.assertIn("Canvas/Back: a button with no key", problems)
         self.assertIn("Lock: has the name of the cue 'Lock'", problems)
+
+    def table(self, language):
+        with open(os.path.join(self.assets, "localization", language + ".txt"), encoding="utf-8") as f:
+            return f.read()
+
+    def set_table(self, language, text):
+        with open(os.path.join(self.assets, "localization", language + ".txt"), "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def test_the_tables_hold_every_design_in_the_tools_block_in_each_language(self):
+        tool = self.tool
+        for language in ("English", "Russian"):
+            lines = self.table(language).splitlines()
+            with self.subTest(language):
+                self.assertEqual(lines.count(tool.TABLE_BEGIN), 1)
+                self.assertEqual(lines.count(tool.TABLE_END), 1)
+                begin, end = lines.index(tool.TABLE_BEGIN), lines.index(tool.TABLE_END)
+                block = tool.entries(lines[begin:end])
+                rest = tool.entries(lines[:begin] + lines[end:])
+                for sub in tool.fleet.FLEET:
+                    self.assertEqual(block[f"shop.sub{sub.index}.name"], sub.name_ru if language == "Russian" else sub.name)
+                    for what in ("speed", "firerate", "magazine", "bubble"):
+                        self.assertIn(f"shop.sub{sub.index}.{what}", block)
+                self.assertFalse(set(block) & set(rest), "no key both in the block and by hand")
+        with open(os.path.join(ASSETS, "scenes/Shop.json"), encoding="utf-8") as f:
+            objects = dict(tree(json.load(f)["objects"]))
+        # What a Russian player reads in the panels, and what the scene shows before any table is read.
+        ru = tool.entries(self.table("Russian").splitlines())
+        cases = [("Panel0/Speed/Value", "shop.sub0.speed", "18 knots", "18 узлов"),
+                 ("Panel3/Speed/Value", "shop.sub3.speed", "22 knots", "22 узла"),
+                 ("Panel5/Speed/Value", "shop.sub5.speed", "21 knots", "21 узел"),
+                 ("Panel0/Firerate/Value", "shop.sub0.firerate", "4.0 shots/s", "4,0 выстр./с"),
+                 ("Panel5/Magazine/Value", "shop.sub5.magazine", "3 shots", "3 патрона"),
+                 ("Panel0/Magazine/Value", "shop.sub0.magazine", "5 shots", "5 патронов"),
+                 ("Panel0/Bubble/Value", "shop.sub0.bubble", "4.0 s, ready in 36 s", "4,0 с, откат 36 с"),
+                 ("Panel7/Name", "shop.sub7.name", "Orca", "Косатка"),
+                 ("Panel0/Price/Value", "shop.owned", "Starter, owned", None),
+                 ("Panel2/Buy/Label", "shop.buy", "Buy", None)]
+        for path, key, english, russian in cases:
+            with self.subTest(path):
+                o = objects["Canvas/Panels/" + path]
+                self.assertEqual(comp(o, "Localize"), {"type": "Localize", "localizationKey": key})
+                self.assertEqual(comp(o, "Text")["text"], english)
+                if russian:
+                    self.assertEqual(ru[key], russian)
+        self.assertIsNone(comp(objects["Canvas/Panels/Panel4/Price/Value"], "Localize"), "a price is a number only")
+
+    def test_russian_counts_take_the_form_their_number_asks_for(self):
+        forms = ("узел", "узла", "узлов")
+        cases = [(1, "1 узел"), (21, "21 узел"), (101, "101 узел"), (2, "2 узла"), (4, "4 узла"), (22, "22 узла"),
+                 (5, "5 узлов"), (11, "11 узлов"), (12, "12 узлов"), (14, "14 узлов"), (20, "20 узлов"),
+                 (111, "111 узлов"), (0, "0 узлов"), (18.5, "18,5 узла")]
+        for n, expected in cases:
+            with self.subTest(n=n):
+                self.assertEqual(self.tool.russian_count(n, *forms), expected)
+
+    def test_rewrites_only_its_block_and_keeps_the_hand_written_lines(self):
+        tool = self.tool
+        old = self.table("Russian")
+        lines = old.splitlines()
+        begin, end = lines.index(tool.TABLE_BEGIN), lines.index(tool.TABLE_END)
+        stale = lines[:begin] + [tool.TABLE_BEGIN, "shop.sub9.name = Кит", tool.TABLE_END] + lines[end + 1:]
+        self.set_table("Russian", "\n".join(["menu.extra = Ещё"] + stale) + "\n")
+        rc, out = self.run_tool()
+        self.assertEqual(rc, 0, out)
+        new = self.table("Russian")
+        self.assertEqual(new, "menu.extra = Ещё\n" + old, "its block back as it was; the line above it kept")
+        # A table with no block yet gets one at its end.
+        english = self.table("English").splitlines()
+        self.set_table("English", "\n".join(english[:english.index(tool.TABLE_BEGIN)]) + "\n")
+        rc, out = self.run_tool()
+        self.assertEqual(rc, 0, out)
+        self.assertTrue(self.table("English").rstrip("\n").endswith(tool.TABLE_END))
+
+    def test_refuses_tables_it_cannot_fill_and_writes_nothing(self):
+        tool = self.tool
+        ru = self.table("Russian")
+        cases = [
+            ("a block with no end", ru.replace(tool.TABLE_END + "\n", ""), "headings of the shop's block"),
+            ("two blocks", ru + tool.TABLE_BEGIN + "\n" + tool.TABLE_END + "\n", "headings of the shop's block"),
+            ("a design's line by hand", "shop.sub2.name = Групер\n" + ru, "'shop.sub2.name' is written by the tool"),
+            ("a label's key missing", "".join(l for l in ru.splitlines(True) if not l.startswith("shop.buy")),
+             "localization/Russian.txt: no line for 'shop.buy', which Canvas/Panels/Panel0/Buy/Label shows"),
+        ]
+        for what, table, message in cases:
+            with self.subTest(what):
+                self.set_table("Russian", table)
+                before = self.written()
+                rc, out = self.run_tool()
+                self.assertEqual(rc, 1, out)
+                self.assertIn("nothing written", out)
+                self.assertIn(message, out)
+                self.assertEqual(self.written(), before)
+        self.set_table("Russian", ru)
 
     def test_a_file_it_cannot_write_leaves_the_other_as_it_was(self):
         scene = os.path.join(self.assets, "scenes/Shop.json")
