@@ -415,6 +415,7 @@ def scene():
         lift(),
         lock(),
         canvas(),
+        node("ResolutionOverlay", template="ui/resolution_overlay"),  # render scale and its F3 line
     ]}
 
 

@@ -14,6 +14,12 @@ void ScreenService::setResolution(int w, int h, bool fullScreen) {
     renderHeight_ = std::clamp(h, 1, kMaxRenderHeight);
     resolutionSet_ = true;
     fullScreenRequested_ = fullScreen;
+    resolutionScale_.reset();
+}
+
+void ScreenService::setScaledResolution(int w, int h, float scale, bool fullScreen) {
+    setResolution(w, h, fullScreen);
+    resolutionScale_ = scale;
 }
 
 } // namespace engine

@@ -3,6 +3,8 @@
 // resolution; the renderer draws at that size and scales it to the window.
 // A desktop window is never forced to full screen: the request is recorded,
 // and the player toggles full screen themselves (F11).
+#include <optional>
+
 namespace engine {
 
 class ScreenService {
@@ -16,8 +18,16 @@ public:
     // Sizes below 1 (a minimised window) count as 1, so scaling never divides by zero.
     void setWindowSize(int w, int h);
 
-    // The render target size, clamped to 1x1 .. 7680x4320.
+    // The render target size, clamped to 1x1 .. 7680x4320. Forgets any scale
+    // given with an earlier one.
     void setResolution(int w, int h, bool fullScreen);
+    // The same, for a size that is `scale` times the picture's; the scale is
+    // kept, so whoever sets the next one (say, the next scene) carries on from it
+    // instead of starting over at full size.
+    void setScaledResolution(int w, int h, float scale, bool fullScreen);
+    // The scale of the last resolution set, or none when it was not given as
+    // one (or nothing was set and the target follows the window).
+    std::optional<float> resolutionScale() const { return resolutionScale_; }
     // Until setResolution is called the target follows the window.
     int renderWidth() const { return resolutionSet_ ? renderWidth_ : windowWidth_; }
     int renderHeight() const { return resolutionSet_ ? renderHeight_ : windowHeight_; }
@@ -34,6 +44,11 @@ public:
     int vSyncCount() const { return vSyncCount_; }
     void setVSyncCount(int n) { vSyncCount_ = n < 0 ? 0 : n > 4 ? 4 : n; }
 
+    // Whether the game's on-screen diagnostics are shown (off at first). Kept
+    // here, for the World's life, so a scene change keeps them as they were.
+    bool diagnosticsShown() const { return diagnosticsShown_; }
+    void setDiagnosticsShown(bool shown) { diagnosticsShown_ = shown; }
+
 private:
     int windowWidth_ = 1280;  // until the front end says otherwise
     int windowHeight_ = 720;
@@ -41,8 +56,10 @@ private:
     int renderWidth_ = 1280;
     int renderHeight_ = 720;
     bool fullScreenRequested_ = false;
+    std::optional<float> resolutionScale_;
     int targetFrameRate_ = -1;
     int vSyncCount_ = 1;
+    bool diagnosticsShown_ = false;
 };
 
 } // namespace engine

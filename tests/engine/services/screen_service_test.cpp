@@ -24,6 +24,19 @@ TEST(ScreenServiceTest, RenderSizeFollowsTheWindowUntilSet) {
     EXPECT_EQ(screen.height(), 1);
 }
 
+TEST(ScreenServiceTest, RemembersTheScaleOfTheLastResolutionOnly) {
+    ScreenService screen;
+    screen.setWindowSize(1920, 1080);
+    EXPECT_FALSE(screen.resolutionScale()) << "nothing set: the target follows the window";
+    screen.setScaledResolution(1824, 1026, 0.95f, true);
+    EXPECT_EQ(screen.resolutionScale(), 0.95f);
+    EXPECT_EQ(screen.renderWidth(), 1824);
+    screen.setWindowSize(800, 450);
+    EXPECT_EQ(screen.resolutionScale(), 0.95f) << "a resize leaves the target to whoever set the scale";
+    screen.setResolution(640, 360, false);
+    EXPECT_FALSE(screen.resolutionScale()) << "a size given as such is no scale of the window";
+}
+
 TEST(ScreenServiceTest, ResolutionIsClamped) {
     constexpr int kBig = std::numeric_limits<int>::max();
     const struct {
