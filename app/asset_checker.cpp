@@ -1,6 +1,7 @@
 #include "app/asset_checker.hpp"
 
 #include "app/garage_checks.hpp"
+#include "app/localization_checks.hpp"
 #include "engine/animation/animation_system.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -155,6 +156,7 @@ public:
                               world_.resources().root().string()));
         else if (buildError.empty() && world_.scenes().sceneCount() == 0)
             fault("build.json: /scenes: lists no scenes");
+        LocalizationChecks localization(world_, [this](const std::string& text) { fault(text); });
         // Every template file, whether or not a scene uses it yet.
         const auto root = world_.resources().root() / "templates";
         std::vector<std::string> templates;
@@ -166,6 +168,7 @@ public:
         for (const auto& t : templates) {
             try {
                 checkTree("templates/" + t + ".json", world_.templates().get(t));
+                localization.checkTree("templates/" + t + ".json", world_.templates().get(t));
             } catch (const engine::AssetError& e) {
                 fault(e.what());
             }
@@ -181,6 +184,7 @@ public:
             try {
                 auto roots = engine::loadSceneObjects(world_, *path, file);
                 for (const auto& r : roots) checkTree(file, *r);
+                for (const auto& r : roots) localization.checkTree(file, *r);
                 checkGarageScene(file, roots, [this](const std::string& text) { fault(text); });
             } catch (const engine::AssetError& e) {
                 fault(e.what());

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz program (or all of them) for a while, seeded with the real assets.
 #   tools/fuzz.sh <target|all> <seconds> [build-dir]     build-dir default: build-san
-# Targets: the fuzz/<target>_fuzz.cpp files (scene, template, animation_controller, ...).
+# Targets: the fuzz/<target>_fuzz.cpp files (scene, template, animation_controller, locale_table, ...).
 # The saved reproducers in fuzz/regressions/<target>/ are replayed first; a new crash
 # is saved there too (commit it; it stays a regression check).
 set -euo pipefail
@@ -35,6 +35,7 @@ seeds_for() {
     sound) find assets/sounds tests/fixtures/sounds tests/fixtures/*/sounds -name '*.json' ;;
     build_settings) find assets tests/fixtures -maxdepth 2 -name build.json ;;
     svg) find assets/sprites tests/fixtures/*/sprites -name '*.svg' ;;
+    locale_table) find assets/localization tests/fixtures/*/localization -name '*.txt' 2>/dev/null || true ;;
     settings_store) ;; # made below from a real run
     *) echo "no seeds known for '$1'" >&2; exit 2 ;;
   esac
