@@ -179,7 +179,7 @@ public:
     }
     WorldOptions options() {
         const fs::path real = HADAL_ASSETS_DIR;
-        for (const char* folder : {"sprites", "sounds", "animations", "localization"})
+        for (const char* folder : {"sprites", "sounds", "animations", "localization", "templates"})
             fs::copy(real / folder, dir / folder, fs::copy_options::recursive);
         fs::create_directories(dir / "scenes");
         fs::copy_file(real / "scenes/Mein_Menu.json", dir / "scenes/Mein_Menu.json");
