@@ -2,6 +2,7 @@
 
 #include "app/garage_checks.hpp"
 #include "app/localization_checks.hpp"
+#include "app/promo_checks.hpp"
 #include "engine/animation/animation_system.hpp"
 #include "engine/animation/animator.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -156,6 +157,7 @@ public:
                               world_.resources().root().string()));
         else if (buildError.empty() && world_.scenes().sceneCount() == 0)
             fault("build.json: /scenes: lists no scenes");
+        if (buildError.empty()) checkPromoAddress(world_, [this](const std::string& text) { fault(text); });
         LocalizationChecks localization(world_, [this](const std::string& text) { fault(text); });
         // Every template file, whether or not a scene uses it yet.
         const auto root = world_.resources().root() / "templates";

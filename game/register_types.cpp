@@ -25,6 +25,7 @@
 #include "game/menus/dynamic_resolution.hpp"
 #include "game/menus/main_menu.hpp"
 #include "game/menus/sound_switch.hpp"
+#include "game/promo/promo_types.hpp"
 #include "game/run/continue_offer.hpp"
 #include "game/run/fades.hpp"
 #include "game/run/money_meneger.hpp"
@@ -129,6 +130,8 @@ void registerTypes(engine::TypeRegistry& types) {
     registerGarageTypes(types);
     // localization
     MyGame::Localization::registerLocalizationTypes(types);
+    // promotion
+    registerPromoTypes(types);
 }
 
 } // namespace game

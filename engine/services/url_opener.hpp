@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -23,6 +24,8 @@ public:
     explicit UrlOpener(Launcher launcher = nullptr);
     explicit UrlOpener(Log& log, Launcher launcher = nullptr);
     void setLog(Log& log) { log_ = &log; }
+    // Another launcher (tests hand the world's opener one that records instead of starting a program).
+    void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
     ~UrlOpener();
     UrlOpener(const UrlOpener&) = delete;
     UrlOpener& operator=(const UrlOpener&) = delete;
