@@ -105,12 +105,6 @@ std::string misfit(engine::TextCache& texts, const engine::Text& label, const st
     return whole.str();
 }
 
-std::string pathOf(const engine::GameObject& o) {
-    std::string path = o.name;
-    for (const engine::GameObject* p = o.parent(); p; p = p->parent()) path = p->name + "/" + path;
-    return path;
-}
-
 class LabelsFit : public ::testing::TestWithParam<SceneCase> {
 protected:
     void SetUp() override { Locale::reset(); }
@@ -141,7 +135,7 @@ TEST_P(LabelsFit, EveryLocalizedLabelFitsItsBox) {
         root->forEachInTree([&](engine::GameObject& o) {
             const Localize* loc = o.getComponent<Localize>();
             if (!loc) return;
-            const std::string path = pathOf(o);
+            const std::string path = o.path();
             const engine::Text* label = o.getComponent<engine::Text>();
             const engine::RectTransform* rect = o.getComponent<engine::RectTransform>();
             ASSERT_TRUE(label && rect) << path << ": a Localize on an object with no Text or no RectTransform";
