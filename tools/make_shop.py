@@ -583,12 +583,13 @@ def table_path(language):
 
 def entries(lines):
     """{key: value} of a table's lines, read as the game reads them: cut at the
-    first "=" or tab; a line with neither is no entry."""
+    first "=" or tab; a line with neither is no entry; a repeated key keeps its
+    first value."""
     out = {}
     for line in lines:
         cut = min((k for k in (line.find("="), line.find("\t")) if k >= 0), default=-1)
         if cut >= 0:
-            out[line[:cut].strip()] = line[cut + 1:].strip()
+            out.setdefault(line[:cut].strip(), line[cut + 1:].strip())
     return out
 
 
