@@ -64,8 +64,9 @@ SHADOW_OPACITY = 0.55
 MIN_HEIGHT = 12.0  # px of ink a line may shrink to before it is refused as unreadable
 
 # A line: its style, the band of the picture it fills (top and height as parts
-# of the picture's height), and the words per language.
-Line = collections.namedtuple("Line", "style top height words")
+# of the picture's height), the words per language, and where a line narrower
+# than the picture sits ("centre", or "left" for a heading that starts a panel).
+Line = collections.namedtuple("Line", "style top height words align", defaults=("centre",))
 Picture = collections.namedtuple("Picture", "key size lines")
 
 PICTURES = (
@@ -76,7 +77,7 @@ PICTURES = (
     )),
     # The heading of the run's promotion banner.
     Picture("promo_heading", (260, 40), (
-        Line("heading", 0.12, 0.76, {"English": "PROMO CODE", "Russian": "ПРОМОКОД"}),
+        Line("heading", 0.12, 0.76, {"English": "PROMO CODE", "Russian": "ПРОМОКОД"}, "left"),
     )),
 )
 
@@ -126,6 +127,8 @@ def check_table(pictures, fonts):
             if line.style not in STYLES:
                 problems.append(f"{at}: unknown style {line.style!r}")
                 continue
+            if line.align not in ("centre", "left"):
+                problems.append(f"{at}: align {line.align!r} is neither 'centre' nor 'left'")
             if not (0 <= line.top and line.height > 0 and line.top + line.height <= 1):
                 problems.append(f"{at}: the band {line.top}+{line.height} leaves the picture")
             font = fonts.get(STYLES[line.style].font)
@@ -159,8 +162,9 @@ def layout(font, words, tracking):
     return placed, bounds.bounds
 
 
-def draw_line(font, style, words, box, key, lang):
-    """The line's outline as one path's d, fitted and centred in box (x, y, w, h)."""
+def draw_line(font, style, words, box, align, key, lang):
+    """The line's outline as one path's d, fitted in box (x, y, w, h): centred
+    upright, and across as `align` says."""
     placed, ink = layout(font, words, style.tracking)
     x0, y0, x1, y1 = ink
     bx, by, bw, bh = box
@@ -170,7 +174,8 @@ def draw_line(font, style, words, box, key, lang):
         raise ValueError(f"picture {key!r} {lang}: {words!r} would be {(y1 - y0) * scale:.1f} px high; "
                          f"give it a wider picture or fewer words")
     # Centre the ink: x' = dx + s x, y' = dy - s y (font units are y-up).
-    dx = bx + (bw - (x1 - x0) * scale) / 2 - x0 * scale
+    spare = bw - (x1 - x0) * scale
+    dx = bx + (style.outline if align == "left" else spare / 2) - x0 * scale
     dy = by + style.outline + (room_h + (y1 - y0) * scale) / 2 + y0 * scale
     glyphs = font.getGlyphSet()
     pen = SVGPathPen(glyphs, ntos=number)
@@ -187,7 +192,8 @@ def picture_svg(p, lang, fonts):
     for k, line in enumerate(p.lines):
         style = STYLES[line.style]
         box = (margin, line.top * h, w - 2 * margin, line.height * h)
-        d, (ix0, iy0, ix1, iy1) = draw_line(fonts.get(style.font), style, line.words[lang], box, p.key, lang)
+        d, (ix0, iy0, ix1, iy1) = draw_line(fonts.get(style.font), style, line.words[lang], box, line.align,
+                                              p.key, lang)
         stroke = f'stroke-width="{number(2 * style.outline)}" stroke-linejoin="round" stroke-linecap="round"'
         if len(style.fill) == 2:
             gid = f"light{k + 1}"

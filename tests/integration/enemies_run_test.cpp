@@ -180,6 +180,7 @@ TEST_F(BotAlone, RaisesTheBubbleWhenAHitCannotBeDodgedAndOnlyWhileItIsReady) {
     EXPECT_EQ(sub().health, health) << "the bubble took the wall";
     play(60 * 5); // the bubble drops and the meter starts counting
     ASSERT_EQ(sub().gameObject().tag, game::tag::Player);
+    gun->currentAmmo = 0; // whatever the first wall dropped and the bot picked up
     wall(8);
     play(60 * 2);
     EXPECT_EQ(bot.stats().bubbles, 1) << "the meter is still counting: no press";
