@@ -103,7 +103,9 @@ void printGarageActions(std::ostream& out, const AutoplayStats& st) {
 }
 
 int runHeadlessGame(engine::World& world, const Options& o, uint32_t seed) {
-    int frames = o.screenshot ? framesFor(o.screenshotAt) : frameCount(o);
+    // A screenshot shows at least the first frame, as the window draws it: before it nothing has
+    // started, so no label has its language yet.
+    int frames = o.screenshot ? std::max(1, framesFor(o.screenshotAt)) : frameCount(o);
     std::optional<AutoplayBot> bot;
     std::function<void()> beforeFrame;
     std::function<bool()> until;

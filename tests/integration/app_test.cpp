@@ -147,6 +147,15 @@ TEST(CommandLine, NoAdsMakesEveryAdvertNotReady) {
     }
 }
 
+TEST(HeadlessScreenshot, AtZeroShowsTheFirstFrameAsTheWindowDrawsIt) {
+    const testing_support::TempDir dir("hadal-shot0");
+    const std::string file = (dir / "menu.png").string();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(run({"--headless", "--screenshot", file, "--data-dir", dir.path().string()}), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("frames       1 "), std::string::npos) << out;
+}
+
 TEST(HeadlessScreenshot, DrawsThatMomentOfTheFirstSceneIntoAPng) {
     const testing_support::TempDir dir("hadal-shot");
     const std::string file = (dir / "game.png").string();
