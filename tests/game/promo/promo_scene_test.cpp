@@ -1,6 +1,6 @@
 // The shipped run scene's promotion banner, headless: it shows the third
 // slot's piece from the first frames and its numbers; F opens build.json's
-// page and X closes it, keys no run control takes; it sits in the top band,
+// page and X closes it, keys no run control takes, and so do taps on them; it sits in the top band,
 // right of the score, over no control of the run.
 #include "app/game_world.hpp"
 #include "app/headless_runner.hpp"
@@ -108,6 +108,20 @@ TEST_F(PromoScene, FollowOpensTheBuildsPageAndCloseHidesTheBannerOnKeysNoRunCont
     EXPECT_FALSE(object("Canvas/Promo/Banner").live());
     EXPECT_TRUE(object("Canvas/Promo").getComponent<game::CheckBanner>()->dismissed());
     EXPECT_FALSE(world->log().contains("Banner on")) << "every reference of the shipped banner is set";
+}
+
+TEST_F(PromoScene, ATapOnFollowOrCloseReachesItsButtonNotTheSwipeAreaBelow) {
+    auto tap = [this](const std::string& path) {
+        const engine::Vec2 at = object(path).getComponent<engine::RectTransform>()->screenRect().center();
+        world->ui().input().pointerDown(at);
+        frames(1);
+        world->ui().input().pointerUp(at);
+        frames(2);
+    };
+    tap("Canvas/Promo/Banner/Follow");
+    EXPECT_EQ(launched.size(), 1u);
+    tap("Canvas/Promo/Banner/Close");
+    EXPECT_FALSE(object("Canvas/Promo/Banner").live());
 }
 
 TEST_F(PromoScene, SitsInTheTopBandRightOfTheScoreOverNoControl) {
