@@ -120,7 +120,16 @@ TEST_F(PromoScene, ATapOnFollowOrCloseReachesItsButtonNotTheSwipeAreaBelow) {
     };
     tap("Canvas/Promo/Banner/Follow");
     EXPECT_EQ(launched.size(), 1u);
-    tap("Canvas/Promo/Banner/Close");
+    // The cross is small; a finger beside it still closes the banner.
+    const engine::Rect cross = object("Canvas/Promo/Banner/Close/Icon").getComponent<engine::RectTransform>()->screenRect();
+    const engine::Rect area = object("Canvas/Promo/Banner/Close").getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_GE(area.width, 140);
+    EXPECT_GE(area.height, 140);
+    const engine::Vec2 beside{cross.center().x - 60, cross.center().y};
+    world->ui().input().pointerDown(beside);
+    frames(1);
+    world->ui().input().pointerUp(beside);
+    frames(2);
     EXPECT_FALSE(object("Canvas/Promo/Banner").live());
 }
 
