@@ -59,8 +59,12 @@ void DynamicResolution::eachFrame() {
     if (ratesUsable_) {
         followWindow(screen);
         const float now = static_cast<float>(world().clock().time());
-        if (now > DelayTime) review(frameTime, now);
+        // The frame this started in came right after its scene's load, and its time is the
+        // load's, not the drawing's: a scene change would lower the scale every time.
+        const bool timesDrawing = !firstFrame_;
+        if (now > DelayTime && timesDrawing) review(frameTime, now);
     }
+    firstFrame_ = false;
     if (world().ui().input().keyDownThisFrame(kOverlayKey)) screen.setDiagnosticsShown(!screen.diagnosticsShown());
     if (engine::Text* t = screenText.get()) {
         t->text.clear();

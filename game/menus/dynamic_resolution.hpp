@@ -12,6 +12,8 @@
 //  - A window that changes size gives a new size at scale 1; a scale already
 //    applied is applied again to it, so a maximised window never keeps a small,
 //    blurred target. The desktop window is never forced to full screen.
+//  - The frame it starts in is not reviewed: it follows the scene's load, so
+//    its time is the load's.
 //  - Every scene carries one. The screen remembers the scale last applied, and
 //    a starting one carries on from it (its own CurScale counts only while none
 //    has been applied), so a scene change never leaves the picture stuck low.
@@ -86,6 +88,7 @@ private:
     void applyScale();
 
     bool ratesUsable_ = true; // false: a rate in the scene is not above 0, so nothing is reviewed
+    bool firstFrame_ = true;  // the frame it started in, which timed the scene's load
 };
 
 } // namespace game

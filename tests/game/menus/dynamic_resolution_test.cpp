@@ -121,6 +121,16 @@ TEST_F(Resolution, StepsOnePerReviewBetweenHalfAndFullScale) {
     EXPECT_EQ(screen().resolutionScale(), 1.0f);
 }
 
+// The first frame of a scene follows its load; a slow one says nothing about drawing.
+TEST_F(Resolution, TheFrameItStartsInIsNotReviewed) {
+    DynamicResolution& d = add();
+    frame(0.3f); // the start, after a long load
+    EXPECT_EQ(d.CurScale, 1.0f);
+    EXPECT_FALSE(screen().resolutionScale());
+    frame(kSlow); // a slow frame of drawing is reviewed
+    EXPECT_EQ(d.CurScale, 0.95f);
+}
+
 TEST_F(Resolution, ReviewsComeHalfASecondApartAfterTheDelay) {
     DynamicResolution& d = add(1, 1);
     // Slow frames of a quarter second: time 0.25, 0.5, ... The first review
