@@ -148,6 +148,12 @@ TEST_F(PromoScene, SitsInTheTopBandRightOfTheScoreOverNoControl) {
         const bool apart = r.x >= banner.xMax() || r.xMax() <= banner.x || r.y >= banner.yMax() || r.yMax() <= banner.y;
         EXPECT_TRUE(apart) << path << " lies under the banner";
     }
+    // The boss's health bar shares the top band during the fight.
+    engine::GameObject& boss = object("Boss");
+    boss.setActive(true);
+    frames(1);
+    const engine::Rect bar = object("Boss/BarCanvas/Bar").getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_TRUE(bar.xMax() <= banner.x || bar.yMax() <= banner.y) << "the boss's bar lies under the banner";
 }
 
 } // namespace
