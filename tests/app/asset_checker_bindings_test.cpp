@@ -4,6 +4,7 @@
 #include "app/game_world.hpp"
 
 #include "../support/case_name.hpp"
+#include "../support/checker_run.hpp"
 #include "../support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -66,13 +67,7 @@ TEST_P(CheckerClipBindings, NamesTheSceneWidgetAndBindingOfEachFault) {
     const BindingCase& c = GetParam();
     const testing_support::TempDir dir("hadal-clip-bindings");
     writeAssets(dir.path(), c);
-    GameWorldSetup setup;
-    setup.assetsDir = dir.path();
-    setup.captureLog = true;
-    auto world = makeGameWorld(setup);
-    std::ostringstream out;
-    const bool clean = checkAssets(*world, out);
-    const std::string report = out.str();
+    const auto [clean, report] = testing_support::checkAssetsIn(dir.path());
     EXPECT_EQ(clean, c.fault.empty()) << report;
     if (!c.fault.empty()) {
         EXPECT_NE(report.find("scenes/Menu.json: " + c.fault), std::string::npos) << report;

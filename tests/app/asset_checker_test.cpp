@@ -6,6 +6,7 @@
 #include "app/game_world.hpp"
 
 #include "../support/case_name.hpp"
+#include "../support/checker_run.hpp"
 #include "../support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -65,13 +66,7 @@ TEST_P(CheckerMeter, RefusesAMeterThatCanNeverEmptyNamingTheFileAndField) {
     const MeterCase& c = GetParam();
     const testing_support::TempDir dir("hadal-meter");
     writeAssets(dir.path(), c);
-    GameWorldSetup setup;
-    setup.assetsDir = dir.path();
-    setup.captureLog = true;
-    auto world = makeGameWorld(setup);
-    std::ostringstream out;
-    const bool clean = checkAssets(*world, out);
-    const std::string report = out.str();
+    const auto [clean, report] = testing_support::checkAssetsIn(dir.path());
 
     EXPECT_EQ(clean, !c.firstStops && !c.laterStop) << report;
     for (const char* file : {"scenes/Run.json: 'Canvas/Skill' GameUi", "templates/ui/meter.json: 'Skill' GameUi"}) {
@@ -210,13 +205,7 @@ TEST_P(CheckerGarage, NamesTheSceneObjectAndFieldOfEachFault) {
     std::ofstream(dir / "scenes/Menu.json") << menu.dump(1);
     std::ofstream(dir / "scenes/Shop.json") << shop.dump(1);
 
-    GameWorldSetup setup;
-    setup.assetsDir = dir.path();
-    setup.captureLog = true;
-    auto world = makeGameWorld(setup);
-    std::ostringstream out;
-    const bool clean = checkAssets(*world, out);
-    const std::string report = out.str();
+    const auto [clean, report] = testing_support::checkAssetsIn(dir.path());
     EXPECT_EQ(clean, c.faults.empty()) << report;
     EXPECT_NE(report.find(fmt::format(": {} faults", c.faults.size())), std::string::npos) << report;
     for (const char* fault : c.faults) EXPECT_NE(report.find(fault), std::string::npos) << fault << "\n" << report;

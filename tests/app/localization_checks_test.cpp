@@ -5,6 +5,7 @@
 #include "app/game_world.hpp"
 
 #include "../support/case_name.hpp"
+#include "../support/checker_run.hpp"
 #include "../support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -160,13 +161,7 @@ TEST_P(CheckerLocalization, NamesTheFileObjectAndFieldOfEachFault) {
     c.edit(build);
     const testing_support::TempDir dir("hadal-locale-check");
     build.write(dir.path());
-    GameWorldSetup setup;
-    setup.assetsDir = dir.path();
-    setup.captureLog = true;
-    auto world = makeGameWorld(setup);
-    std::ostringstream out;
-    const bool clean = checkAssets(*world, out);
-    const std::string report = out.str();
+    const auto [clean, report] = testing_support::checkAssetsIn(dir.path());
     EXPECT_EQ(clean, c.faults.empty()) << report;
     EXPECT_NE(report.find(fmt::format(": {} faults", c.faults.size())), std::string::npos) << report;
     for (const std::string& fault : c.faults) EXPECT_NE(report.find(fault), std::string::npos) << fault << "\n" << report;

@@ -5,6 +5,7 @@
 #include "app/game_world.hpp"
 
 #include "../support/case_name.hpp"
+#include "../support/checker_run.hpp"
 #include "../support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -57,13 +58,7 @@ TEST_P(CheckerPromo, RefusesAnAddressTheFollowButtonCouldNotOpen) {
                                      : R"({ "name": "Promo" })";
     std::ofstream(dir / "scenes/Run.json") << R"({ "objects": [ { "name": "Canvas", "children": [ )" << promo
                                             << " ] } ] }";
-    GameWorldSetup setup;
-    setup.assetsDir = dir.path();
-    setup.captureLog = true;
-    auto world = makeGameWorld(setup);
-    std::ostringstream out;
-    const bool clean = checkAssets(*world, out);
-    const std::string report = out.str();
+    const auto [clean, report] = testing_support::checkAssetsIn(dir.path());
     EXPECT_EQ(clean, !*c.fault) << report;
     if (*c.fault) {
         EXPECT_NE(report.find(c.fault), std::string::npos) << c.fault << "\n" << report;

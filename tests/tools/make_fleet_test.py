@@ -2,16 +2,15 @@
 """The fleet generator: the table it refuses, the nine sets it writes and how
 they are wired, and that it rewrites the scene whole or not at all. Every case
 works on a copy of the assets folder, never on the real one."""
-import contextlib
 import dataclasses
 import importlib.util
-import io
 import json
 import os
 import shutil
 import sys
 import tempfile
 import unittest
+from tool_run import run_tool
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -66,14 +65,7 @@ class MakeFleet(unittest.TestCase):
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def run_tool(self, *args):
-        out = io.StringIO()
-        with contextlib.redirect_stdout(out):
-            try:
-                rc = self.tool.main(["--assets", self.assets, *args])
-            except SystemExit as e:
-                print(e.code)
-                rc = 1
-        return rc, out.getvalue()
+        return run_tool(self.tool, self.assets, *args)
 
     def scene_bytes(self):
         with open(self.scene_path, "rb") as f:

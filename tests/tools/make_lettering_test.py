@@ -4,9 +4,7 @@ one a drawable SVG of the table's size that uses only the path commands the
 game's rasteriser draws and no <text>; a table it cannot honour is refused
 with the picture and line named and nothing written; a picture the table no
 longer makes is removed. Every case works on a copy of the assets folder."""
-import contextlib
 import importlib.util
-import io
 import os
 import re
 import shutil
@@ -14,6 +12,7 @@ import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
+from tool_run import run_tool
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -41,14 +40,7 @@ class MakeLettering(unittest.TestCase):
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def run_tool(self, *args):
-        out = io.StringIO()
-        with contextlib.redirect_stdout(out):
-            try:
-                rc = self.tool.main(["--assets", self.assets, *args])
-            except SystemExit as stop:  # the shared writer stops the tool with its message
-                rc = 1
-                print(stop.code)
-        return rc, out.getvalue()
+        return run_tool(self.tool, self.assets, *args)
 
     def written(self):
         out = {}

@@ -5,10 +5,8 @@ price, its names and figures stand in the language tables in the tool's own
 block (Russian ones with their noun forms), and a table or timing it cannot
 honour is refused with the field named and nothing written. Every case works
 on a copy of the assets folder, never on the real one."""
-import contextlib
 import dataclasses
 import importlib.util
-import io
 import json
 import os
 import shutil
@@ -16,6 +14,7 @@ import sys
 import tempfile
 import types
 import unittest
+from tool_run import run_tool
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -55,14 +54,7 @@ class MakeShop(unittest.TestCase):
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def run_tool(self, *args):
-        out = io.StringIO()
-        with contextlib.redirect_stdout(out):
-            try:
-                rc = self.tool.main(["--assets", self.assets, *args])
-            except SystemExit as stop:  # the shared writer stops the tool with its message
-                rc = 1
-                print(stop.code)
-        return rc, out.getvalue()
+        return run_tool(self.tool, self.assets, *args)
 
     def written(self):
         out = {}

@@ -2,15 +2,14 @@
 """The wave generator: it checks everything before it writes, writes a whole
 set or nothing, and a new hazard is one row of its CELLS table. Every case
 works on a copy of the assets folder, never on the real one."""
-import contextlib
 import importlib.util
-import io
 import json
 import os
 import shutil
 import sys
 import tempfile
 import unittest
+from tool_run import run_tool
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -50,14 +49,7 @@ class MakeWaves(unittest.TestCase):
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def run_tool(self, *args):
-        out = io.StringIO()
-        with contextlib.redirect_stdout(out):
-            try:
-                rc = self.tool.main(["--assets", self.assets, *args])
-            except SystemExit as e:  # the writer stops this way when a file cannot be written
-                print(e.code)
-                rc = 1
-        return rc, out.getvalue()
+        return run_tool(self.tool, self.assets, *args)
 
     def test_check_passes_and_writes_nothing(self):
         before = snapshot(self.assets)
