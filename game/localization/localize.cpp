@@ -5,9 +5,6 @@
 
 namespace MyGame::Localization {
 
-namespace {
-
-// The tables write a line break as the two characters backslash and n.
 std::string withLineBreaks(const std::string& value) {
     std::string out;
     out.reserve(value.size());
@@ -21,8 +18,6 @@ std::string withLineBreaks(const std::string& value) {
     }
     return out;
 }
-
-} // namespace
 
 void Localize::onStart() {
     text.reset(gameObject().getComponent<engine::Text>());

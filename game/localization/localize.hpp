@@ -5,7 +5,12 @@
 #include "engine/ui/text.hpp"
 #include "game/localization/localiz_base.hpp"
 
+#include <string>
+
 namespace MyGame::Localization {
+
+// A table's value as a label shows it: the two characters backslash and n are a line break.
+std::string withLineBreaks(const std::string& value);
 
 class Localize : public LocalizBase {
 public:

@@ -61,20 +61,6 @@ std::vector<std::string> split(const std::string& s, char by) {
     return out;
 }
 
-// The value a label shows: the table's, with "\n" as a line break.
-std::string shown(const std::string& value) {
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size() && value[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += value[i];
-        }
-    }
-    return out;
-}
-
 engine::TextAlign alignOf(engine::TextAlignment a) {
     const int column = static_cast<int>(a) % 3;
     return column == 0 ? engine::TextAlign::Left : column == 1 ? engine::TextAlign::Center : engine::TextAlign::Right;
@@ -144,8 +130,8 @@ TEST_P(LabelsFit, EveryLocalizedLabelFitsItsBox) {
                                         << loc->localizationKey << "'";
             if (value.empty()) return;
             if (o.live())
-                EXPECT_EQ(label->text, shown(value)) << path << ": a live label shows its table's value";
-            labels.push_back({path, loc->localizationKey, shown(value), label, rect});
+                EXPECT_EQ(label->text, MyGame::Localization::withLineBreaks(value)) << path << ": a live label shows its table's value";
+            labels.push_back({path, loc->localizationKey, MyGame::Localization::withLineBreaks(value), label, rect});
         });
     ASSERT_FALSE(labels.empty()) << c.scene << " has no localized label";
 
