@@ -81,23 +81,31 @@ void GameWindow::present() {
     int tw = 0, th = 0;
     PixelRect box;
     syncScreen(tw, th, box);
-    if (!target_ || tw != targetWidth_ || th != targetHeight_) {
-        target_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, tw, th));
+    // The target is made at least the picture's size, and a lowered resolution draws into its
+    // top-left corner: the resolution can step every half second without a new target each time.
+    const int cw = std::max(tw, box.w), ch = std::max(th, box.h);
+    if (!target_ || cw != targetWidth_ || ch != targetHeight_) {
+        target_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, cw, ch));
         if (!target_) {
-            world_.log().errorf("Cannot make a {}x{} render target ({})", tw, th, SDL_GetError());
+            world_.log().errorf("Cannot make a {}x{} render target ({})", cw, ch, SDL_GetError());
+            targetWidth_ = targetHeight_ = 0;
             return;
         }
         SDL_SetTextureScaleMode(target_.get(), SDL_ScaleModeLinear);
-        targetWidth_ = tw;
-        targetHeight_ = th;
+        targetWidth_ = cw;
+        targetHeight_ = ch;
     }
+    const SDL_Rect drawn{0, 0, tw, th};
     SDL_SetRenderTarget(renderer_.get(), target_.get());
+    SDL_RenderSetViewport(renderer_.get(), &drawn);
     scene_->draw(tw, th);
     SDL_SetRenderTarget(renderer_.get(), nullptr);
+    drawnWidth_ = tw;
+    drawnHeight_ = th;
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     const SDL_Rect dst{box.x, box.y, box.w, box.h};
-    SDL_RenderCopy(renderer_.get(), target_.get(), nullptr, &dst);
+    SDL_RenderCopy(renderer_.get(), target_.get(), &drawn, &dst);
     SDL_RenderFlush(renderer_.get());
     lastDrawSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - begin) / static_cast<double>(SDL_GetPerformanceFrequency());
     SDL_RenderPresent(renderer_.get());
@@ -109,7 +117,9 @@ bool GameWindow::saveScreenshot(const std::filesystem::path& file, std::string& 
         return false;
     }
     SDL_SetRenderTarget(renderer_.get(), target_.get());
-    const bool ok = saveTargetPng(renderer_.get(), targetWidth_, targetHeight_, file, error);
+    const SDL_Rect drawn{0, 0, drawnWidth_, drawnHeight_};
+    SDL_RenderSetViewport(renderer_.get(), &drawn); // pixels are read from the viewport
+    const bool ok = saveTargetPng(renderer_.get(), drawnWidth_, drawnHeight_, file, error);
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     return ok;
 }

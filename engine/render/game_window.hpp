@@ -56,7 +56,8 @@ private:
     WindowPtr window_;
     RendererPtr renderer_;
     TexturePtr target_;
-    int targetWidth_ = 0, targetHeight_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0; // the texture, at least the picture's size
+    int drawnWidth_ = 0, drawnHeight_ = 0;   // the part the last frame was drawn into
     int vSync_ = -1; // as last applied
     double lastDrawSeconds_ = 0;
     std::string rendererName_;

@@ -4,6 +4,9 @@
 #include "engine/render/ui_painter.hpp"
 #include "engine/render/world_painter.hpp"
 #include "engine/services/resources.hpp"
+#include "engine/services/screen_service.hpp"
+
+#include <optional>
 
 namespace engine {
 
@@ -19,8 +22,13 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, World& world, std::filesyst
 
 void SceneRenderer::draw(int width, int height) {
     if (width <= 0 || height <= 0) return;
-    paintWorld(world_, renderer_, sprites_, width, height);
-    UiPainter ui{world_, renderer_, sprites_, texts_, width, height};
+    // While the resolution is lowered, pictures and text keep the rasters of the full-size picture
+    // and are drawn scaled down: a step of the scale then costs no new rasters (and no memory for
+    // them), only the smaller target.
+    const std::optional<float> scale = world_.screen().resolutionScale();
+    const float rasterScale = scale && *scale > 0 && *scale < 1 ? 1 / *scale : 1;
+    paintWorld(world_, renderer_, sprites_, width, height, rasterScale);
+    UiPainter ui{world_, renderer_, sprites_, texts_, width, height, rasterScale};
     ui.paintWidgets();
     ui.paintAdvert();
     sprites_.endFrame();

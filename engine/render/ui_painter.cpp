@@ -139,7 +139,7 @@ void UiPainter::paintImage(const Image& image, const Patch& patch, float shade) 
                 area = patch.sub((1 - f) / 2, 0, (1 + f) / 2, 1);
             }
         }
-        tex = sprites_.texture(image.sprite, area.width(), area.height()).texture;
+        tex = sprites_.texture(image.sprite, area.width() * rasterScale_, area.height() * rasterScale_).texture;
         if (!tex) return;
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -154,8 +154,10 @@ void UiPainter::paintImage(const Image& image, const Patch& patch, float shade) 
 }
 
 void UiPainter::paintText(const Text& text, const Patch& patch, float canvasToPixels, float shade) {
-    const int size = static_cast<int>(std::lround(text.fontSize * canvasToPixels));
-    const float boxW = patch.width(), boxH = patch.height();
+    // Laid out at rasterScale_ times the target's pixels, so it breaks its lines where it does at full size.
+    const float k = rasterScale_;
+    const int size = static_cast<int>(std::lround(text.fontSize * canvasToPixels * k));
+    const float boxW = patch.width() * k, boxH = patch.height() * k;
     if (size <= 0 || boxW <= 0 || boxH <= 0) return;
     const int wrap = text.wrap ? std::max(1, static_cast<int>(std::floor(boxW))) : 0;
     const TextCache::Label label = texts_.label(text.text, size, text.bold, wrap, lineAlign(text.alignment));

@@ -20,8 +20,12 @@ class World;
 
 class UiPainter {
 public:
-    UiPainter(World& world, SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, int width, int height)
-        : world_(world), renderer_(renderer), sprites_(sprites), texts_(texts), width_(width), height_(height) {}
+    // rasterScale > 1: pictures and text are rasterised that many times their size on the
+    // target and drawn scaled down (see SceneRenderer::draw).
+    UiPainter(World& world, SDL_Renderer* renderer, SpriteCache& sprites, TextCache& texts, int width, int height,
+              float rasterScale = 1)
+        : world_(world), renderer_(renderer), sprites_(sprites), texts_(texts), width_(width), height_(height),
+          rasterScale_(rasterScale) {}
 
     void paintWidgets();
     void paintAdvert();
@@ -54,6 +58,7 @@ private:
     SpriteCache& sprites_;
     TextCache& texts_;
     int width_, height_;
+    float rasterScale_;
 };
 
 } // namespace engine

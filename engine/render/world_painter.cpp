@@ -22,7 +22,7 @@ void applyColour(SDL_Texture* tex, const Color& c, bool blend) {
 
 } // namespace
 
-void paintWorld(World& world, SDL_Renderer* renderer, SpriteCache& sprites, int width, int height) {
+void paintWorld(World& world, SDL_Renderer* renderer, SpriteCache& sprites, int width, int height, float rasterScale) {
     const Camera* camera = mainCamera(world);
     const Color bg = camera ? camera->background : Color{0, 0, 0, 1};
     SDL_SetRenderDrawColor(renderer, channel(bg.r), channel(bg.g), channel(bg.b), 255);
@@ -93,8 +93,11 @@ void paintWorld(World& world, SDL_Renderer* renderer, SpriteCache& sprites, int 
         const int y0 = static_cast<int>(std::lround(centre.y - h * 0.5f));
         const int y1 = static_cast<int>(std::lround(centre.y + h * 0.5f));
         if (unturned && (x1 <= x0 || y1 <= y0)) continue;
-        const SpriteCache::Raster raster = unturned ? sprites.texture(s->sprite, w, h, true, x1 - x0, y1 - y0)
-                                                    : sprites.texture(s->sprite, w, h, true);
+        const float k = rasterScale;
+        const SpriteCache::Raster raster =
+            unturned ? sprites.texture(s->sprite, w * k, h * k, true, static_cast<int>(std::lround((x1 - x0) * k)),
+                                       static_cast<int>(std::lround((y1 - y0) * k)))
+                     : sprites.texture(s->sprite, w * k, h * k, true);
         SDL_Texture* tex = raster.texture;
         if (!tex) continue;
         // Opaque, unturned art at full alpha needs no blending: the full-screen backgrounds copy straight.

@@ -4,6 +4,7 @@
 
 #include "engine/render/fill_geometry.hpp"
 #include "engine/services/ads_service.hpp"
+#include "engine/services/screen_service.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
@@ -274,4 +275,37 @@ TEST_F(RenderWorld, TheAdvertPlaceholderCoversTheScreenWhileItShows) {
     world.ads().skip();
     draw();
     EXPECT_TRUE(near(at(5, 5), {255, 255, 255, 255}));
+}
+
+// While the resolution is lowered the scene is drawn into a smaller target with
+// the rasters of the full-size picture, so no step of the scale makes new ones.
+TEST_F(RenderWorld, ALoweredResolutionDrawsWithTheFullSizeRasters) {
+    sprite("Art", {-5, 0}, {8, 4}, "halves.svg");
+    Image& img = element("Wide", 110, 30, 80, 40).addComponent<Image>();
+    img.sprite = "halves.svg";
+    Text& label = element("Label", 110, 75, 80, 20).addComponent<Text>();
+    label.text = "Hadal deep";
+    label.fontSize = 14;
+    world.screen().setWindowSize(kWidth, kHeight);
+    for (int i = 0; i < 120; ++i) draw(); // sizes settle on their exact rasters, the first ones go
+    SceneRenderer& scene = picture.scene();
+    const std::size_t rasters = scene.sprites().rasterCount(), bytes = scene.sprites().rasterBytes();
+    const std::size_t labels = scene.texts().labelCount(), faces = scene.texts().faceCount();
+
+    for (const float scale : {0.95f, 0.9f, 0.75f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        const int w = static_cast<int>(kWidth * scale), h = static_cast<int>(kHeight * scale);
+        world.screen().setScaledResolution(w, h, scale, true);
+        for (int i = 0; i < 120; ++i) scene.draw(w, h);
+        EXPECT_EQ(scene.sprites().rasterCount(), rasters);
+        EXPECT_EQ(scene.sprites().rasterBytes(), bytes);
+        EXPECT_EQ(scene.texts().labelCount(), labels);
+        EXPECT_EQ(scene.texts().faceCount(), faces);
+    }
+    // Still the same picture, at half size in the top-left quarter of the target.
+    EXPECT_TRUE(near(at(15, 25), {255, 0, 0, 255})); // the world sprite's left half
+    EXPECT_TRUE(near(at(35, 25), {0, 0, 255, 255})); // and its right half
+    EXPECT_TRUE(near(at(65, 25), {255, 0, 0, 255})); // the image's left half
+    EXPECT_TRUE(near(at(85, 25), {0, 0, 255, 255})); // and its right half
+    EXPECT_TRUE(isSea(at(150, 25))) << "nothing drawn outside the smaller target";
 }
