@@ -39,7 +39,7 @@ import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import fleet as fleet_table  # noqa: E402
-from make_waves import assets_option, json_text, write_all  # noqa: E402
+from make_waves import check_and_assets_options, json_text, write_all  # noqa: E402
 
 LOCK = "/tmp/hadal-game-json.lock"
 ROOT = SCENE = SPRITES = None
@@ -430,12 +430,7 @@ def build_scene(scene, table):
 
 def main(argv=None):
     argv = sys.argv[1:] if argv is None else argv
-    if not assets_option(argv, use_assets):
-        return 2
-    unknown = [a for k, a in enumerate(argv) if a not in ("--check", "--assets")
-               and not (k > 0 and argv[k - 1] == "--assets")]
-    if unknown:
-        print(f"unknown argument {unknown[0]!r}; use --check and --assets DIR")
+    if not check_and_assets_options(argv, use_assets):
         return 2
     table = fleet_table.FLEET
     problems = check_fleet(table)

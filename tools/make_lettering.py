@@ -30,7 +30,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_waves import assets_option, write_all  # noqa: E402
+from make_waves import check_and_assets_options, write_all  # noqa: E402
 
 try:
     from fontTools.pens.boundsPen import BoundsPen
@@ -248,12 +248,7 @@ def main(argv=None):
     if TTFont is None:
         print("fontTools is missing: run this with /usr/bin/python3 (Debian's python3-fonttools)")
         return 2
-    if not assets_option(argv, use_assets):
-        return 2
-    unknown = [a for k, a in enumerate(argv) if a not in ("--check", "--assets")
-               and not (k > 0 and argv[k - 1] == "--assets")]
-    if unknown:
-        print(f"unknown argument {unknown[0]!r}; use --check and --assets DIR")
+    if not check_and_assets_options(argv, use_assets):
         return 2
     fonts = Fonts()
     problems = check_table(PICTURES, fonts)

@@ -48,6 +48,19 @@ def assets_option(argv, use):
     return True
 
 
+def check_and_assets_options(argv, use):
+    """For a tool that takes only --check and --assets DIR: reads --assets as assets_option does
+    and refuses anything else; False, with a message, when the arguments cannot be used."""
+    if not assets_option(argv, use):
+        return False
+    unknown = [a for k, a in enumerate(argv) if a not in ("--check", "--assets")
+               and not (k > 0 and argv[k - 1] == "--assets")]
+    if unknown:
+        print(f"unknown argument {unknown[0]!r}; use --check and --assets DIR")
+        return False
+    return True
+
+
 def use_assets(root):
     global ROOT, TEMPLATES, SCENE
     ROOT = os.path.abspath(root)
