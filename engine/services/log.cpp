@@ -23,6 +23,12 @@ bool Log::contains(std::string_view fragment) const {
     return false;
 }
 
+int Log::count(std::string_view fragment) const {
+    int n = 0;
+    for (const auto& line : captured_) n += line.text.find(fragment) != std::string::npos;
+    return n;
+}
+
 void Log::write(LogLevel level, std::string_view text) {
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
     if (capture_) captured_.push_back({level, std::string(text)});

@@ -44,6 +44,8 @@ public:
 
     const std::vector<LogLine>& captured() const { return captured_; }
     bool contains(std::string_view fragment) const;
+    // Captured lines holding the fragment (a message said once, or every time).
+    int count(std::string_view fragment) const;
     void clearCaptured() { captured_.clear(); }
 
 private:

@@ -33,11 +33,7 @@ public:
         run.frames(1);
     }
     std::string label() { return keeper->moneyCount->text; }
-    int lines(const std::string& fragment) {
-        int n = 0;
-        for (const auto& l : world.log().captured()) n += l.text.find(fragment) != std::string::npos;
-        return n;
-    }
+    int lines(const std::string& fragment) { return world.log().count(fragment); }
 
     testing_support::RunWorld run;
     World& world = run.world;

@@ -46,11 +46,7 @@ public:
         banner->_fouthCode.reset(fourth);
     }
     Shown shown() const { return {one->activeSelf(), two->activeSelf(), third->activeSelf(), fourth->activeSelf()}; }
-    int lines(const std::string& fragment) {
-        int n = 0;
-        for (const auto& l : world.log().captured()) n += l.text.find(fragment) != std::string::npos;
-        return n;
-    }
+    int lines(const std::string& fragment) { return world.log().count(fragment); }
 
     testing_support::RunWorld run;
     World& world = run.world;

@@ -62,10 +62,7 @@ TEST_F(BannerClose, WithNoBannerItIsSaidOnceAndTheCloseButtonStillWorks) {
     run.frames(5);
     check.CheckPointBanner();
     run.frames(5);
-    int said = 0;
-    for (const auto& l : world.log().captured())
-        said += l.text.find("CheckBanner on 'Promo': _bannerQuilla is not set") != std::string::npos;
-    EXPECT_EQ(said, 1);
+    EXPECT_EQ(world.log().count("CheckBanner on 'Promo': _bannerQuilla is not set"), 1);
 }
 
 } // namespace

@@ -70,10 +70,7 @@ TEST(RandomNumber, AMissingLabelIsSaidOnceAndTheOthersStillShow) {
     EXPECT_EQ(n.labels[0]->text.size(), 3u);
     EXPECT_EQ(n.labels[1]->text, "");
     EXPECT_EQ(n.labels[2]->text.size(), 3u);
-    int said = 0;
-    for (const auto& l : n.run.world.log().captured())
-        said += l.text.find("RandomNumber on 'Promo': _textcodeTwo is not set") != std::string::npos;
-    EXPECT_EQ(said, 1);
+    EXPECT_EQ(n.run.world.log().count("RandomNumber on 'Promo': _textcodeTwo is not set"), 1);
 }
 
 } // namespace
