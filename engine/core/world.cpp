@@ -92,6 +92,7 @@ void World::frame(float realSeconds) {
     HookScope hooks(*this);             //    sounds and the advert placeholder run in real time; an
     audio_->update(realSeconds);        //    advert's end calls game code, whose loads wait a frame
     ads_->update(realSeconds);
+    urls_->pollChildren();              //    browsers started for web addresses that have finished
 }
 
 void World::runPhysicsSteps() {

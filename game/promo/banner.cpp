@@ -50,7 +50,6 @@ void Banner::eachFrame() {
 void Banner::InstagramButtonClick() {
     playCue(world(), cue::Clik);
     engine::UrlOpener& urls = world().urls();
-    urls.pollChildren(); // collects the launchers of earlier presses that have finished
     const std::string& url = world().scenes().settings().promoProfileUrl;
     if (url.empty()) {
         once_.error(world(), "promoProfileUrl",

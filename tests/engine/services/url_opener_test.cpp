@@ -1,6 +1,7 @@
 #include "engine/services/url_opener.hpp"
 #include "../../support/temp_dir.hpp"
 
+#include "engine/core/world.hpp"
 #include "engine/services/log.hpp"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,18 @@ TEST_F(UrlOpenerSpawnTest, StartsXdgOpenWithoutAShell) {
     EXPECT_FALSE(fs::exists("pwned"));
     EXPECT_FALSE(fs::exists(dir / "pwned"));
     EXPECT_TRUE(log.captured().empty());
+}
+
+// Nobody needs to poll: the world's frame collects a browser launch once it has finished.
+TEST_F(UrlOpenerSpawnTest, TheWorldsFramesCollectFinishedLaunches) {
+    writeFakeOpener(0);
+    engine::World world;
+    ASSERT_TRUE(world.urls().open("https://example.com/page"));
+    for (int i = 0; i < 500 && world.urls().runningChildren() > 0; ++i) {
+        world.frame(1.0f / 60);
+        if (world.urls().runningChildren() > 0) usleep(10000);
+    }
+    EXPECT_EQ(world.urls().runningChildren(), 0u);
 }
 
 TEST_F(UrlOpenerSpawnTest, FailuresAreLogged) {
