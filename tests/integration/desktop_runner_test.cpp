@@ -4,6 +4,7 @@
 #include "app/desktop_runner.hpp"
 #include "app/game_world.hpp"
 #include "engine/core/describe.hpp"
+#include "engine/services/log.hpp"
 #include "engine/services/screen_service.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -139,7 +140,7 @@ TEST_F(DesktopLoop, F11TogglesFullScreenOncePerPress) {
     ASSERT_TRUE(displayOpen);
     std::vector<bool> fullScreen; // before each frame
     int frame = 0;
-    DesktopRun run{.dataDir = data.path(), .frameLimit = 4, .beforeFrame = {}};
+    DesktopRun run{.dataDir = data.path(), .frameLimit = 4, .beforeFrame = {}, .afterFirstFrame = {}};
     run.beforeFrame = [&] {
         SDL_Window* w = gameWindow();
         ASSERT_NE(w, nullptr);
@@ -165,7 +166,7 @@ TEST_F(DesktopLoop, ClicksAfterAResizeLandWhereTheNewPictureIs) {
     // 640 wide on either side. A click at x 100 was on the picture and is now on a bar.
     int frame = 0;
     int firedBefore = -1;
-    DesktopRun run{.dataDir = data.path(), .frameLimit = 4, .beforeFrame = {}};
+    DesktopRun run{.dataDir = data.path(), .frameLimit = 4, .beforeFrame = {}, .afterFirstFrame = {}};
     run.beforeFrame = [&] {
         if (frame == 0) {
             SDL_SetWindowSize(gameWindow(), 2560, 720); // queues its size change ahead of the clicks
@@ -185,7 +186,7 @@ TEST_F(DesktopLoop, ClicksAfterAResizeLandWhereTheNewPictureIs) {
 // than it paces. The dummy display claims vertical sync and no refresh rate.
 TEST_F(DesktopLoop, HoldsTheGameRateNotTheDisplays) {
     ASSERT_TRUE(displayOpen);
-    const DesktopStats s = runDesktop(*world, {.dataDir = data.path(), .frameLimit = 60, .beforeFrame = {}});
+    const DesktopStats s = runDesktop(*world, {.dataDir = data.path(), .frameLimit = 60, .beforeFrame = {}, .afterFirstFrame = {}});
     EXPECT_EQ(s.frames, 60);
     EXPECT_GE(s.seconds, 0.98) << "60 frames at 60 a second (a 5% faster cap ran them in 0.95 s)";
 }
@@ -193,8 +194,49 @@ TEST_F(DesktopLoop, HoldsTheGameRateNotTheDisplays) {
 TEST_F(DesktopLoop, KeepsARateTheGameSets) {
     ASSERT_TRUE(displayOpen);
     world->screen().setTargetFrameRate(30);
-    const DesktopStats s = runDesktop(*world, {.dataDir = data.path(), .frameLimit = 15, .beforeFrame = {}});
+    const DesktopStats s = runDesktop(*world, {.dataDir = data.path(), .frameLimit = 15, .beforeFrame = {}, .afterFirstFrame = {}});
     EXPECT_GE(s.seconds, 0.48) << "15 frames at 30 a second";
+}
+
+// A page drives the same session one frame at a time from its own loop.
+TEST_F(DesktopLoop, ASessionStepsOneFrameAtATimeUntilItsLimit) {
+    ASSERT_TRUE(displayOpen);
+    int marks = 0, framesAtMark = -1;
+    DesktopRun run{.dataDir = data.path(), .frameLimit = 3, .beforeFrame = {}, .afterFirstFrame = {}};
+    WindowSession* seen = nullptr;
+    run.afterFirstFrame = [&] {
+        ++marks;
+        framesAtMark = seen->stats().frames;
+    };
+    WindowSession session(*world, run);
+    seen = &session;
+    EXPECT_FALSE(session.firstFrameShown());
+    std::vector<bool> steps;
+    for (int i = 0; i < 5; ++i) steps.push_back(session.step());
+    EXPECT_EQ(steps, (std::vector<bool>{true, true, true, false, false})) << "no frame past the limit";
+    EXPECT_EQ(session.stats().frames, 3);
+    EXPECT_TRUE(session.firstFrameShown());
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(framesAtMark, 1) << "marked right after the first picture";
+    EXPECT_EQ(world->log().count("First frame drawn after"), 1);
+    EXPECT_LE(session.secondsToRest(), 0.0) << "nothing to wait for once over";
+    EXPECT_FALSE(world->quitRequested()) << "the owner says when the run ends";
+    session.finish();
+    EXPECT_TRUE(world->quitRequested());
+    EXPECT_GT(session.stats().seconds, 0.0);
+    EXPECT_FALSE(session.step());
+}
+
+TEST_F(DesktopLoop, ASessionRestsUntilTheNextFrameIsDueAndStopsOnAQuitFromTheGame) {
+    ASSERT_TRUE(displayOpen);
+    world->screen().setTargetFrameRate(2);
+    WindowSession session(*world, {.dataDir = data.path(), .frameLimit = {}, .beforeFrame = {}, .afterFirstFrame = {}});
+    ASSERT_TRUE(session.step());
+    EXPECT_GT(session.secondsToRest(), 0.0) << "half a second apart, less the frame's own time";
+    EXPECT_LE(session.secondsToRest(), 0.5);
+    world->quit(); // a Quit button, during a frame
+    EXPECT_FALSE(session.step());
+    EXPECT_EQ(session.stats().frames, 1);
 }
 
 TEST(FramePacing, TargetRateWhateverTheRefreshAndSyncOnlyLandsThePicture) {
