@@ -10,7 +10,8 @@
 
 namespace engine {
 
-GameWindow::GameWindow(World& world, const WindowSettings& settings, std::filesystem::path fontsDir) : world_(world) {
+GameWindow::GameWindow(World& world, const WindowSettings& settings, std::filesystem::path fontsDir)
+    : world_(world), maxPictureHeight_(settings.maxPictureHeight) {
     window_.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(settings.width, 320), std::max(settings.height, 180),
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -61,12 +62,13 @@ void GameWindow::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_.get(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void GameWindow::syncScreen(int& targetWidth, int& targetHeight, PixelRect& box) {
+void GameWindow::syncScreen(int& targetWidth, int& targetHeight, PixelRect& box, PixelSize& picture) {
     int dw = 0, dh = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &dw, &dh);
     box = letterbox(dw, dh);
+    picture = cappedPicture(box, maxPictureHeight_);
     ScreenService& screen = world_.screen();
-    screen.setWindowSize(box.w, box.h); // the game's screen is the picture, not the bars
+    screen.setWindowSize(picture.w, picture.h); // the game's screen is the picture, not the bars
     targetWidth = screen.renderWidth();
     targetHeight = screen.renderHeight();
     const int vSync = screen.vSyncCount() > 0 ? 1 : 0;
@@ -80,10 +82,11 @@ void GameWindow::present() {
     const Uint64 begin = SDL_GetPerformanceCounter();
     int tw = 0, th = 0;
     PixelRect box;
-    syncScreen(tw, th, box);
+    PixelSize picture;
+    syncScreen(tw, th, box, picture);
     // The target is made at least the picture's size, and a lowered resolution draws into its
     // top-left corner: the resolution can step every half second without a new target each time.
-    const int cw = std::max(tw, box.w), ch = std::max(th, box.h);
+    const int cw = std::max(tw, picture.w), ch = std::max(th, picture.h);
     if (!target_ || cw != targetWidth_ || ch != targetHeight_) {
         target_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, cw, ch));
         if (!target_) {

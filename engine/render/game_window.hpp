@@ -18,6 +18,10 @@ class World;
 struct WindowSettings {
     int width = 1280, height = 720; // window coordinates at start
     std::string title = "Hadal";
+    // At most this many lines drawn (in drawable pixels), 0: no limit. A taller
+    // picture is drawn at this height, its shape kept, and scaled up to show;
+    // the Screen service reports the smaller size, so the game draws for it.
+    int maxPictureHeight = 0;
 };
 
 class GameWindow {
@@ -50,7 +54,7 @@ public:
     const char* rendererName() const { return rendererName_.c_str(); }
 
 private:
-    void syncScreen(int& targetWidth, int& targetHeight, PixelRect& box);
+    void syncScreen(int& targetWidth, int& targetHeight, PixelRect& box, PixelSize& picture);
 
     World& world_;
     WindowPtr window_;
@@ -58,6 +62,7 @@ private:
     TexturePtr target_;
     int targetWidth_ = 0, targetHeight_ = 0; // the texture, at least the picture's size
     int drawnWidth_ = 0, drawnHeight_ = 0;   // the part the last frame was drawn into
+    int maxPictureHeight_ = 0;
     int vSync_ = -1; // as last applied
     double lastDrawSeconds_ = 0;
     std::string rendererName_;

@@ -21,4 +21,10 @@ PixelRect letterbox(int outerWidth, int outerHeight, int aspectWidth, int aspect
     return r;
 }
 
+PixelSize cappedPicture(const PixelRect& box, int maxHeight) {
+    if (maxHeight <= 0 || box.h <= maxHeight) return {box.w, box.h};
+    const int64_t w = (static_cast<int64_t>(box.w) * maxHeight + box.h / 2) / box.h;
+    return {static_cast<int>(std::max<int64_t>(w, 1)), maxHeight};
+}
+
 } // namespace engine

@@ -31,6 +31,29 @@ TEST(Letterbox, LargestCentredBoxOfTheAspect) {
     }
 }
 
+TEST(Letterbox, CappedPictureKeepsTheBoxShapeAtMostThatManyLines) {
+    struct Case {
+        PixelRect box;
+        int maxHeight;
+        PixelSize want;
+    } cases[] = {
+        {{0, 0, 1920, 1080}, 0, {1920, 1080}},    // no cap
+        {{0, 0, 1920, 1080}, -5, {1920, 1080}},   // nonsense counts as none
+        {{0, 0, 1920, 1080}, 1080, {1920, 1080}}, // exactly at the cap
+        {{0, 0, 1280, 720}, 1080, {1280, 720}},   // shorter: never scaled up
+        {{0, 0, 1920, 1080}, 720, {1280, 720}},
+        {{0, 0, 3840, 2160}, 1000, {1778, 1000}}, // 1777.8 rounds up
+        {{0, 41, 2532, 1424}, 720, {1280, 720}},  // a phone at three pixels to the point, bars above and below
+        {{560, 0, 2800, 1575}, 900, {1600, 900}}, // bars at the sides: only the box counts
+        {{0, 0, 1000, 563}, 1, {2, 1}},
+        {{0, 0, 1, 1}, 1, {1, 1}},                // minimised
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cappedPicture(c.box, c.maxHeight), c.want)
+            << c.box.w << "x" << c.box.h << " capped at " << c.maxHeight << " lines";
+    }
+}
+
 // A real window under SDL's dummy video driver: the picture is drawn into the
 // middle band and the bars stay black, whatever the window's shape.
 TEST(GameWindowDrawing, ASquareWindowKeepsThePictureAt16By9) {
@@ -68,6 +91,48 @@ TEST(GameWindowDrawing, ASquareWindowKeepsThePictureAt16By9) {
         EXPECT_FALSE(window.fullscreen()) << "never forced to full screen";
         EXPECT_EQ(pixel(200, 200), 0xffffffu);
         EXPECT_EQ(pixel(200, 40), 0x000000u);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// With a cap the game draws fewer lines, but the picture still fills the same
+// box and the mouse still maps through the window's own box.
+TEST(GameWindowDrawing, ACappedPictureIsDrawnSmallerAndShownInTheSameBox) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        WorldOptions o;
+        o.assetsRoot = HADAL_TEST_FIXTURES "/render_assets";
+        o.captureLog = true;
+        World world(std::move(o));
+        GameObject& cam = world.createObject("Camera");
+        cam.addComponent<Camera>().background = {1, 1, 1, 1};
+        WindowSettings settings{.width = 1600, .height = 1000, .title = "test", .maxPictureHeight = 450};
+        GameWindow window(world, settings, HADAL_FONTS_DIR);
+        window.present();
+
+        EXPECT_EQ(window.pictureInWindow(), (PixelRect{0, 50, 1600, 900})) << "the box follows the window";
+        EXPECT_EQ(world.screen().width(), 800);
+        EXPECT_EQ(world.screen().height(), 450) << "the game draws for the capped size";
+
+        SDL_Renderer* r = SDL_GetRenderer(window.sdlWindow());
+        auto pixel = [&](int x, int y) {
+            Uint32 p = 0;
+            const SDL_Rect one{x, y, 1, 1};
+            SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA8888, &p, 4);
+            return p >> 8;
+        };
+        window.present();
+        EXPECT_EQ(pixel(1590, 940), 0xffffffu) << "scaled up to the box's far corner";
+        EXPECT_EQ(pixel(10, 60), 0xffffffu);
+        EXPECT_EQ(pixel(800, 20), 0x000000u) << "bar above";
+        EXPECT_EQ(pixel(800, 980), 0x000000u) << "bar below";
+
+        // A smaller window is under the cap: drawn at its own size.
+        SDL_SetWindowSize(window.sdlWindow(), 640, 360);
+        window.present();
+        EXPECT_EQ(world.screen().height(), 360);
+        EXPECT_EQ(world.screen().width(), 640);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
