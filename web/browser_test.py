@@ -361,15 +361,22 @@ class Run:
     def wait_until(self, what, test, timeout):
         """Polls hadal.status() until test(status) holds; fails early on a reported error."""
         deadline = time.monotonic() + timeout
-        status = None
+        status = script_error = None
         while time.monotonic() < deadline:
-            status = self.status()
+            try:
+                status = self.status()
+            except WebDriverError as e:  # the page may be between documents or still starting up
+                script_error, status = e, None
             if status and status.get("error"):
                 raise CheckFailed(f"the page reports an error while waiting for {what}: {status['error']}")
             if status and test(status):
                 return status
             time.sleep(0.1)
-        raise CheckFailed(f"no {what} within {timeout:g} s; last hadal.status(): {json.dumps(status)}")
+        if status:
+            last = f"last hadal.status(): {json.dumps(status)}"
+        else:
+            last = f"hadal.status() failed: {script_error}" if script_error else "the page has no window.hadal"
+        raise CheckFailed(f"no {what} within {timeout:g} s; {last}")
 
     def save(self, name, data):
         with open(os.path.join(self.out, name), "wb") as f:
