@@ -525,7 +525,10 @@ def play_in_browser(args):
         port, stop_server = serve.start(args.dir)
         proc, driver = start_chromedriver(chromedriver, log_path)
         t0 = time.monotonic()
-        driver.start_session(capabilities(chromium, os.path.join(work, "profile")))
+        try:
+            driver.start_session(capabilities(chromium, os.path.join(work, "profile")))
+        except WebDriverError as e:
+            raise CheckFailed(f"Chromium did not start ({chromium}): {e}") from None
         print(f"ok   start headless Chromium ({time.monotonic() - t0:.2f} s)", flush=True)
         run = Run(driver, f"http://127.0.0.1:{port}/hadal.html", args.out, args.timeout,
                   args.language_button, args.locale_value)

@@ -34,6 +34,9 @@ MIME_TYPES = {
     ".txt": "text/plain; charset=utf-8",
 }
 
+# What a build's page is made of (the folder may hold build leftovers beside them).
+PAGE_FILES = {".html", ".js", ".wasm", ".data"}
+
 # Already compressed: gzip would only spend time.
 NOT_COMPRESSED = {".png", ".jpg", ".jpeg", ".gif", ".webp", ".ogg", ".mp3", ".woff2", ".gz", ".zip"}
 
@@ -77,8 +80,12 @@ class GzipCache:
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **MIME_TYPES}
-    gzip_cache = None  # set per server by make_server
+    root = None  # these three are set per server by make_server
+    gzip_cache = None
     quiet = False
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, directory=self.root, **kwargs)
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache, no-store, must-revalidate")
@@ -131,19 +138,26 @@ def make_server(directory, port=8080, host="127.0.0.1", quiet=False):
     if not os.path.isdir(directory):
         raise FileNotFoundError(f"no folder to serve: {directory}")
     directory = os.path.abspath(directory)
-    handler = type("BoundHandler", (Handler,), {"gzip_cache": GzipCache(), "quiet": quiet})
-
-    def factory(*args, **kwargs):
-        return handler(*args, directory=directory, **kwargs)
-
-    server = http.server.ThreadingHTTPServer((host, port), factory)
+    handler = type("BoundHandler", (Handler,), {"root": directory, "gzip_cache": GzipCache(), "quiet": quiet})
+    server = http.server.ThreadingHTTPServer((host, port), handler)
     server.daemon_threads = True
     return server
+
+
+def warm(server):
+    """Compresses the page's own files now, so the first load does not wait on gzip
+    (that would show up in the measured time to the first frame)."""
+    handler = server.RequestHandlerClass
+    for name in sorted(os.listdir(handler.root)):
+        path = os.path.join(handler.root, name)
+        if os.path.splitext(name)[1] in PAGE_FILES and os.path.isfile(path):
+            handler.gzip_cache.get(path, os.stat(path))
 
 
 def start(directory, port=0, host="127.0.0.1", quiet=True):
     """Serves directory from a background thread. Returns (port, stop)."""
     server = make_server(directory, port, host, quiet)
+    warm(server)
     thread = threading.Thread(target=server.serve_forever, name="hadal-serve", daemon=True)
     thread.start()
 
@@ -168,6 +182,7 @@ def main(argv=None):
     except (OSError, FileNotFoundError) as e:
         print(f"serve.py: {e}", file=sys.stderr)
         return 1
+    warm(server)
     host, port = server.server_address[:2]
     page = "hadal.html" if os.path.isfile(os.path.join(args.dir, "hadal.html")) else ""
     print(f"Serving {os.path.abspath(args.dir)} on http://{host}:{port}/{page}  (Ctrl-C stops)", flush=True)
