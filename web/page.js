@@ -455,11 +455,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
     hook.status = function () {
       var s = statusBeforeStart();
+      var unreadable = null;
       if (failure.message === null) {
         try {
           last = parseOrNull(cStatus()) || {};
         } catch (e) {
-          fail('the game\'s status could not be read: ' + describe(e));
+          // Only the hook is wrong here, not the game: say so in the answer, not on screen.
+          unreadable = 'the game\'s status could not be read: ' + describe(e);
         }
       }
       // After a failure the game is not called again: its memory may be in any state.
@@ -468,6 +470,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (typeof s.firstFrameMs !== 'number') s.firstFrameMs = firstFrameMs();
       s.quit = !!s.quit || quitShown;
       if (failure.message !== null) { s.error = failure.message; s.running = false; }
+      else if (unreadable !== null) s.error = unreadable;
       return s;
     };
     hook.rect = function (name) {
