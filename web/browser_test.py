@@ -340,12 +340,17 @@ class Run:
     def status(self):
         return self.driver.run("return window.hadal ? hadal.status() : null;")
 
-    def rect(self, name):
-        rect = self.driver.run("return window.hadal ? hadal.rect(arguments[0]) : null;", name)
-        if not rect or rect.get("w", 0) <= 0 or rect.get("h", 0) <= 0:
-            raise CheckFailed(f'hadal.rect("{name}") is {json.dumps(rect)}: no such control on screen '
-                              f'(scene {self.scene()!r})')
-        return rect
+    def rect(self, name, timeout=10):
+        """The on-screen box of a control, waiting a little for it (a scene may bring it in late)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            rect = self.driver.run("return window.hadal ? hadal.rect(arguments[0]) : null;", name)
+            if rect and rect.get("w", 0) > 0 and rect.get("h", 0) > 0:
+                return rect
+            if time.monotonic() > deadline:
+                raise CheckFailed(f'hadal.rect("{name}") is {json.dumps(rect)} after {timeout:g} s: '
+                                  f"no such control on screen (scene {self.scene()!r})")
+            time.sleep(0.1)
 
     def setting(self, key):
         return self.driver.run("return window.hadal ? hadal.setting(arguments[0]) : null;", key)
@@ -391,6 +396,9 @@ def open_page(run):
     run.driver.navigate(run.url)
     status = run.wait_until("menu frame", at_menu, run.timeout)
     run.results["first_frame_ms"] = status["firstFrameMs"]
+    # The picture is taken a moment later, once a fade-in has had time to end.
+    settled = "return performance.now() - arguments[0] > 1500;"
+    run.wait_until("the menu to settle", lambda _: run.driver.run(settled, status["firstFrameMs"]), 10)
     png = run.driver.screenshot()
     run.save("menu.png", png)
     return f"page load to first menu frame: {status['firstFrameMs']:.0f} ms; menu.png {check_picture(png, 'menu')}"
