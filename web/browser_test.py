@@ -353,7 +353,9 @@ class Run:
             time.sleep(0.1)
 
     def setting(self, key):
-        return self.driver.run("return window.hadal ? hadal.setting(arguments[0]) : null;", key)
+        """The stored value as text (a build that answers with a JSON number reads the same)."""
+        value = self.driver.run("return window.hadal ? hadal.setting(arguments[0]) : null;", key)
+        return None if value is None else str(value)
 
     def scene(self):
         status = self.status()
