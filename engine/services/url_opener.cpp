@@ -2,14 +2,7 @@
 
 #include "engine/services/log.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
 #include <utility>
-
-extern char** environ;
 
 namespace engine {
 
@@ -74,35 +67,6 @@ bool UrlOpener::open(std::string_view url) {
     const bool started = launcher_(argv);
     if (!started) log_->warningf("Could not start xdg-open for '{}'.", url);
     return started;
-}
-
-bool UrlOpener::spawn(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int err = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-    if (err != 0) {
-        log_->warningf("Cannot start {} for '{}': {}", argv[0], argv.size() > 1 ? argv[1] : "", std::strerror(err));
-        return false;
-    }
-    children_.push_back({pid, argv.size() > 1 ? argv[1] : std::string()});
-    return true;
-}
-
-void UrlOpener::pollChildren() {
-    for (size_t i = 0; i < children_.size();) {
-        int status = 0;
-        const pid_t r = waitpid(children_[i].pid, &status, WNOHANG);
-        if (r == 0 || (r < 0 && errno == EINTR)) {
-            ++i; // still running
-            continue;
-        }
-        if (r > 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-            log_->warningf("xdg-open did not open '{}' (exit status {}).", children_[i].url,
-                          WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
-    }
 }
 
 } // namespace engine

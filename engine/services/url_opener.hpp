@@ -1,11 +1,14 @@
 #pragma once
-// Opens web addresses in the player's browser through xdg-open, started
-// directly (no shell), so nothing in an address is ever run as a command.
-// Only http and https addresses are let through.
+// Opens web addresses in the player's browser: on the desktop through
+// xdg-open, started directly (no shell), so nothing in an address is ever run
+// as a command; in a page as a new tab. Only http and https addresses are let
+// through. How a launch starts and is collected is each platform's own
+// (url_launch_posix.cpp, url_launch_web.cpp); this header is the same for both.
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -19,7 +22,8 @@ public:
     // gives whether it started. Tests pass their own to see what would run.
     using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
 
-    // No launcher: start xdg-open with posix_spawnp and reap it in pollChildren().
+    // No launcher: the platform's own (on the desktop xdg-open, started with
+    // posix_spawnp and reaped in pollChildren(); in a page a new tab).
     // Warnings go to log; without one, to stderr until setLog() names one.
     explicit UrlOpener(Launcher launcher = nullptr);
     explicit UrlOpener(Log& log, Launcher launcher = nullptr);
@@ -35,24 +39,26 @@ public:
     bool open(std::string_view url);
 
     // Collects children that have finished (call now and then, e.g. once a
-    // frame); a failed xdg-open is logged.
+    // frame); a failed xdg-open is logged. Nothing to collect in a page.
     void pollChildren();
-    // Children started and not yet collected.
-    size_t runningChildren() const { return children_.size(); }
+    // Children started and not yet collected (always 0 in a page).
+    size_t runningChildren() const;
 
     // http:// or https:// (any case), a non-empty host, no spaces or control characters.
     static bool acceptable(std::string_view url);
 
 private:
-    struct Child {
-        pid_t pid;
-        std::string url;
+    // The platform's launches still running; made at the first launch.
+    struct Children;
+    struct ChildrenDeleter {
+        void operator()(Children* c) const;
     };
+    // The platform's own launch; reports its own failure, with the reason.
     bool spawn(const std::vector<std::string>& argv);
 
     Log* log_; // never null
     Launcher launcher_;
-    std::vector<Child> children_;
+    std::unique_ptr<Children, ChildrenDeleter> children_;
 };
 
 } // namespace engine
