@@ -373,15 +373,22 @@ bool SettingsStore::flush() {
     if (failedAt.empty()) {
         dirty_.clear();
         clearAll_ = false;
+        committed();
         return true;
     }
     log_.errorf("Cannot save settings to {}: {}", where(), failedAt);
     const int primary = code & 0xff;
-    if (!path_.empty() && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)) return replaceDamagedFile();
     // A file the system lets us write that SQLite still refuses (its header asks for a newer
     // writer, or was damaged to) would refuse every later flush too: replace it the same way.
-    if (!path_.empty() && primary == SQLITE_READONLY && writableFile(path_)) return replaceDamagedFile();
-    return false;
+    const bool replace = !path_.empty() && (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+                                            (primary == SQLITE_READONLY && writableFile(path_)));
+    if (!replace || !replaceDamagedFile()) return false;
+    committed();
+    return true;
+}
+
+void SettingsStore::committed() {
+    if (flushListener_ && !path_.empty()) flushListener_();
 }
 
 std::string SettingsStore::writePending(int& code) {

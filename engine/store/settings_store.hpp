@@ -27,11 +27,18 @@
 //   beyond float range, a null or blob) is logged with key and file and
 //   skipped; its row stays in the file untouched unless the key is written.
 // - The destructor flushes.
+// - The flush listener, when set, runs after every flush that committed
+//   changes to the file (a damaged file replaced by a new one too), the
+//   destructor's included; not after a flush with nothing to write, one the
+//   file refused, or any flush of a store that lives in memory. A page's file
+//   system keeps the file in memory until told to store it: the listener does.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 
 struct sqlite3;
@@ -73,6 +80,9 @@ public:
     // refused them, in which case they stay pending for the next flush. A file
     // found damaged is replaced by a new one holding every value (see Rules).
     bool flush();
+    // Runs after each flush that committed changes to the file (see Rules);
+    // an empty function removes it.
+    void setFlushListener(std::function<void()> listener) { flushListener_ = std::move(listener); }
 
     // The file behind the store; empty when it lives in memory.
     const std::string& path() const { return path_; }
@@ -93,6 +103,7 @@ private:
     bool replaceDamagedFile();
     void markDirty(const std::string& key) { dirty_.insert(key); }
     std::string where() const; // the file name for messages
+    void committed();          // tells the flush listener
 
     Log& log_;
     sqlite3* db_ = nullptr;           // null only if even an in-memory database failed
@@ -100,6 +111,7 @@ private:
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;     // keys written or deleted since the last flush
     bool clearAll_ = false;           // deleteAll() since the last flush
+    std::function<void()> flushListener_;
 };
 
 } // namespace engine

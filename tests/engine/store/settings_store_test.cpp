@@ -445,6 +445,70 @@ TEST_F(SettingsStoreTest, AFileSqliteOpensOnlyForReadingIsReplacedAtTheFirstFlus
     }
 }
 
+// A page stores its file system when told to: after each flush that wrote the
+// file, and after no other.
+TEST_F(SettingsStoreTest, TheFlushListenerRunsAfterEachFlushThatWroteTheFileOnly) {
+    int heard = 0;
+    bool dirtyWhenHeard = true;
+    auto s = reopen();
+    s->setFlushListener([&] {
+        ++heard;
+        dirtyWhenHeard = s->dirty();
+    });
+    s->setInt("Score", 10);
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(dirtyWhenHeard) << "told once the changes are in the file";
+    EXPECT_EQ(rawCount("SELECT value FROM settings WHERE key = 'Score'"), 10);
+
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(heard, 1) << "nothing to write, nothing to store";
+
+    // Another program holds the file's write lock: the flush is refused and the change waits.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s->setInt("Score", 20);
+    EXPECT_FALSE(s->flush());
+    EXPECT_EQ(heard, 1) << "a refused flush wrote nothing";
+    EXPECT_TRUE(s->dirty());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(movedAside().empty()) << "a lock is no damage";
+
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(heard, 2) << "the waiting change, written at the next flush";
+    s->deleteKey("Score");
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(heard, 3) << "a deletion changes the file too";
+
+    s->setInt("Coins", 5);
+    s->setFlushListener([&] { ++heard; }); // the store is going: nothing of it to look at
+    s.reset();
+    EXPECT_EQ(heard, 4) << "the closing flush";
+    EXPECT_EQ(rawCount("SELECT value FROM settings WHERE key = 'Coins'"), 5);
+}
+
+TEST_F(SettingsStoreTest, TheFlushListenerRunsWhenADamagedFileIsReplacedAndNeverForAMemoryStore) {
+    writeEverydayKeys(path);
+    int heard = 0;
+    auto s = reopen();
+    s->setFlushListener([&] { ++heard; });
+    damageKeyIndex(path, "Score");
+    s->setInt("Score", 999);
+    ASSERT_TRUE(s->flush());
+    ASSERT_EQ(movedAside().size(), 1u);
+    EXPECT_EQ(heard, 1) << "the new file is what needs storing";
+
+    int memoryHeard = 0;
+    auto memory = SettingsStore::inMemory(log);
+    memory->setFlushListener([&] { ++memoryHeard; });
+    memory->setInt("Score", 1);
+    ASSERT_TRUE(memory->flush());
+    memory.reset();
+    EXPECT_EQ(memoryHeard, 0) << "no file to store";
+}
+
 TEST_F(SettingsStoreTest, KilledInTheMiddleOfFlushesTheStoreStaysWholeAndKeepsEveryFlushedKey) {
     // A child writes key k<i> = i and n = i, flushes, reports i through a pipe,
     // and goes on; it is killed at a random moment, fifty times over.
