@@ -257,7 +257,9 @@ def check_picture(png, label):
     stats = picture_stats(width, height, channels, rows)
     summary = (f"{width}x{height}, {stats['colours']} colours, commonest {stats['commonest']:.0%}, "
                f"brightness spread {stats['spread']:.1f}")
-    if stats["colours"] < 64 or stats["commonest"] > 0.7 or stats["spread"] < 8:
+    # The letterbox bars of a wide phone are under a quarter of the picture; a page with
+    # only a message on it (Chromium's or the page's own error panel) is mostly one colour.
+    if stats["colours"] < 64 or stats["commonest"] > 0.5 or stats["spread"] < 8:
         raise CheckFailed(f"{label} looks blank or like an error page ({summary})")
     return summary
 
@@ -347,19 +349,18 @@ class Run:
             rect = self.driver.run("return window.hadal ? hadal.rect(arguments[0]) : null;", name)
             if rect and rect.get("w", 0) > 0 and rect.get("h", 0) > 0:
                 return rect
+            status = self.status() or {}
+            if status.get("error"):
+                raise CheckFailed(f'the page reports an error while looking for "{name}": {status["error"]}')
             if time.monotonic() > deadline:
                 raise CheckFailed(f'hadal.rect("{name}") is {json.dumps(rect)} after {timeout:g} s: '
-                                  f"no such control on screen (scene {self.scene()!r})")
+                                  f"no such control on screen (scene {status.get('scene')!r})")
             time.sleep(0.1)
 
     def setting(self, key):
         """The stored value as text (a build that answers with a JSON number reads the same)."""
         value = self.driver.run("return window.hadal ? hadal.setting(arguments[0]) : null;", key)
         return None if value is None else str(value)
-
-    def scene(self):
-        status = self.status()
-        return status.get("scene") if status else None
 
     def tap_control(self, name):
         r = self.rect(name)
@@ -466,6 +467,9 @@ def play(run, seconds=8.0):
 def screenshot_game(run):
     png = run.driver.screenshot()
     run.save("game.png", png)
+    status = run.status() or {}
+    if status.get("error") or status.get("scene") != "Game":
+        raise CheckFailed(f"game.png is not of a run: hadal.status() {json.dumps(status)}")
     return "game.png " + check_picture(png, "the run's screenshot")
 
 
