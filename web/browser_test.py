@@ -27,6 +27,7 @@ import sys
 import tempfile
 import time
 import urllib.error
+import urllib.parse
 import urllib.request
 import zlib
 
@@ -544,7 +545,10 @@ def play_in_browser(args):
         except WebDriverError as e:
             raise CheckFailed(f"Chromium did not start ({chromium}): {e}") from None
         print(f"ok   start headless Chromium ({time.monotonic() - t0:.2f} s)", flush=True)
-        run = Run(driver, f"http://127.0.0.1:{port}/hadal.html", args.out, args.timeout,
+        url = f"http://127.0.0.1:{port}/hadal.html"
+        if args.args:
+            url += "?args=" + urllib.parse.quote(args.args)
+        run = Run(driver, url, args.out, args.timeout,
                   args.language_button, args.locale_value)
         for name, step in STEPS:
             t0 = time.monotonic()
@@ -708,6 +712,7 @@ def main(argv=None):
     parser.add_argument("--timeout", type=float, default=60, help="seconds to wait for the menu (default: 60)")
     parser.add_argument("--chromedriver", help="chromedriver program (default: chromedriver on PATH)")
     parser.add_argument("--chromium", help="Chromium program (default: chromium on PATH)")
+    parser.add_argument("--args", default="", help='the game\'s command line for the page, e.g. --args="--seed 7"')
     parser.add_argument("--language-button", default="Russian", help="control that stores a language")
     parser.add_argument("--locale-value", default="30",
                         help='what hadal.setting("locale") holds after that tap (default: 30, Russian\'s code)')
