@@ -5,6 +5,9 @@
 mergeInto(LibraryManager.library, {
   // The saves folder changed: write it to IndexedDB (asynchronously; failures are logged).
   hadal_persist__sig: 'v',
+  // SDL's audio code calls these two from its inline JavaScript, which brings in no library
+  // functions of its own; hadal_persist is always linked, so it carries them in.
+  hadal_persist__deps: ['$autoResumeAudioContext', '$dynCall'],
   hadal_persist: function() {
     if (typeof Module['hadalPersist'] === 'function') Module['hadalPersist']();
   },

@@ -18,6 +18,8 @@ endforeach()
 
 # C++ exceptions as wasm exceptions everywhere: an asset error is an error, not a dead page.
 add_compile_options(-fwasm-exceptions)
+# The coroutines compile against this libc++'s std::experimental names, which clang 14 warns about.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
 
 find_package(box2d REQUIRED)
