@@ -179,8 +179,11 @@ def main(argv=None):
     args = parser.parse_args(argv)
     try:
         server = make_server(args.dir, args.port, args.host, args.quiet)
-    except (OSError, FileNotFoundError) as e:
-        print(f"serve.py: {e}", file=sys.stderr)
+    except FileNotFoundError as e:
+        print(f"serve.py: {e} (web/build.sh builds the browser version there)", file=sys.stderr)
+        return 1
+    except OSError as e:
+        print(f"serve.py: cannot listen on {args.host}:{args.port}: {e}", file=sys.stderr)
         return 1
     warm(server)
     host, port = server.server_address[:2]
