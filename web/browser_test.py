@@ -26,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 import urllib.error
 import urllib.parse
 import urllib.request
@@ -535,7 +536,6 @@ def play_in_browser(args):
     work = tempfile.mkdtemp(prefix="hadal-browser-test-")
     log_path = os.path.join(work, "chromedriver.log")
     stop_server = proc = run = None
-    failed = True
     try:
         port, stop_server = serve.start(args.dir)
         proc, driver = start_chromedriver(chromedriver, log_path)
@@ -554,13 +554,14 @@ def play_in_browser(args):
             t0 = time.monotonic()
             try:
                 detail = step(run)
-            except (CheckFailed, WebDriverError, OSError, ValueError) as e:
+            except Exception as e:
+                if not isinstance(e, (CheckFailed, WebDriverError, OSError, ValueError)):
+                    traceback.print_exc()  # a fault of this script: show where
                 print(f"FAIL {name} ({time.monotonic() - t0:.2f} s): {e}", flush=True)
                 saved = save_failure(run, log_path)
                 print(f"     saved to {args.out}: {', '.join(saved + ['console.log'])}")
                 return 1
             print(f"ok   {name} ({time.monotonic() - t0:.2f} s): {detail}", flush=True)
-        failed = False
         r = run.results
         print(f"\nfirst menu frame {r['first_frame_ms']:.0f} ms after page load; "
               f"{r['fps']:.1f} fps in the run ({r['frame_ms']:.1f} ms a frame); score {r['score']}; "
@@ -571,7 +572,7 @@ def play_in_browser(args):
             severe = save_console(run)
             if severe:
                 print(f"     {severe} console error(s), see {os.path.join(args.out, 'console.log')}")
-        if failed and run is None and os.path.isfile(log_path):
+        if run is None and os.path.isfile(log_path):  # Chromium did not come up
             shutil.copy(log_path, os.path.join(args.out, "chromedriver.log"))
         if proc:
             try:
