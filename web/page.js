@@ -72,6 +72,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   var loading = {
     shown: true,
     fraction: 0,
+    downloaded: false,
     totalDependencies: 0
   };
 
@@ -81,6 +82,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     loading.fraction = Math.min(1, fraction);
     var bar = byId('progress-bar');
     if (bar) bar.style.width = (loading.fraction * 100).toFixed(1) + '%';
+  }
+
+  function statusShown() {
+    var el = byId('status');
+    return el ? el.textContent : '';
   }
 
   function setStatusText(text) {
@@ -103,17 +109,21 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (failure.message !== null) return;
     if (!text) { hideLoading(); return; }
     var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
+    var part = m && Number(m[2]) > 0 ? Math.min(1, Number(m[1]) / Number(m[2])) : null;
+    // Only the data file reports its bytes; the code's download and compilation do not,
+    // so the data fills the bar to 90% and the rest waits for the runtime.
     if (/^Running/.test(text)) {
       setProgress(1);
       setStatusText('Starting');
     } else if (/^Downloading/.test(text)) {
-      if (m && Number(m[2]) > 0) setProgress(Number(m[1]) / Number(m[2]));
-      setStatusText(m && Number(m[2]) > 0
-        ? 'Downloading ' + Math.floor(100 * Number(m[1]) / Number(m[2])) + '%'
-        : 'Downloading');
+      if (part !== null) setProgress(0.9 * part);
+      if (part === 1) loading.downloaded = true;
+      setStatusText(part === null ? 'Downloading'
+                    : part < 1 ? 'Downloading ' + Math.floor(90 * part) + '%' : 'Preparing');
     } else if (/^Preparing/.test(text)) {
-      if (m && Number(m[2]) > 0) setProgress(Number(m[1]) / Number(m[2]));
-      setStatusText('Preparing');
+      // The dependencies are counted from the start; they move the bar only after the data.
+      if (part !== null && loading.downloaded) setProgress(0.9 + 0.1 * part);
+      if (loading.downloaded || !/^Downloading/.test(statusShown())) setStatusText('Preparing');
     } else {
       setStatusText(text.replace(/\s*\([^)]*\)\s*$/, ''));
     }
@@ -121,11 +131,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   Module.monitorRunDependencies = function (left) {
     loading.totalDependencies = Math.max(loading.totalDependencies, left);
+    // None left happens between steps too (the code is ready before the data is unpacked);
+    // the bar fills when the runtime says it is running.
     if (left > 0) {
       Module.setStatus('Preparing... (' + (loading.totalDependencies - left) + '/' +
                        loading.totalDependencies + ')');
-    } else {
-      setProgress(1);
     }
   };
 
@@ -231,7 +241,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // 'loaded' once the stored saves are in memory; 'unavailable' when they could not be
   // read. In that case nothing is written back: storing would replace the saves kept in
   // the browser by this session's fresh ones.
-  var saves = { state: 'pending', busy: false, again: false, token: 0, waiters: [] };
+  var saves = { state: 'pending', busy: false, again: false, token: 0, waiters: [], refusalSaid: false };
 
   function indexedDbUsable() {
     try {
@@ -313,8 +323,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (saves.busy) { saves.again = true; return; }
     if (saves.state === 'pending') return;  // nothing the game wrote yet: it has not started
     if (saves.state === 'unavailable') {
-      console.error('Hadal: saves could not be stored: the saves kept in this browser could ' +
-                    'not be read at start, so they are left as they were');
+      if (!saves.refusalSaid) {  // once: every flush of the session would repeat it
+        saves.refusalSaid = true;
+        console.error('Hadal: saves could not be stored: the saves kept in this browser could ' +
+                      'not be read at start, so they are left as they were (for this whole visit)');
+      }
       return;
     }
     saves.busy = true;
