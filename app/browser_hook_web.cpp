@@ -36,7 +36,14 @@ EMSCRIPTEN_KEEPALIVE const char* hadal_status_json() {
         out["scene"] = s->world->scenes().activeName();
         if (const auto* score = s->world->findObjectOfType<game::ScoreMeneger>()) out["score"] = score->score;
     }
-    if (s->window) out["frames"] = s->window->stats().frames;
+    if (s->window) {
+        const hadal::DesktopStats& st = s->window->stats();
+        out["frames"] = st.frames;
+        if (st.frames > 0) { // means over the session, for the page's frame-time figures
+            out["updateMs"] = 1000.0 * st.updateSeconds / st.frames;
+            out["drawMs"] = 1000.0 * st.drawSeconds / st.frames;
+        }
+    }
     if (s->firstFrameMs >= 0) out["firstFrameMs"] = s->firstFrameMs;
     out["running"] = s->window && !s->quit;
     out["quit"] = s->quit;

@@ -24,6 +24,8 @@ extern "C" {
 // web/library_hadal.js
 void hadal_persist();
 void hadal_quit();
+// web/library_pixels.js: the canvas gets at most this many lines of picture (0: the device's pixels).
+void hadal_set_picture_lines(int lines);
 }
 
 // Shows what stopped the game in the page's error panel (and the console).
@@ -41,9 +43,9 @@ namespace {
 constexpr const char* kDataDir = "/hadal";
 // A frame no sooner than this after the last: a 120 Hz display still plays at 60.
 constexpr double kShortestFrameMs = 1000.0 / kDefaultFrameRate - 2.0;
-// The picture is drawn at most this many lines high and scaled up to the screen: a phone's
-// 3x pixels would otherwise cost more fill than its GPU (or software GL) has in a frame.
-constexpr int kMostPictureLines = 720;
+// The picture is drawn at most this many lines high and the browser scales it up to the screen:
+// a phone's 3x pixels would otherwise cost more fill and compositing than a frame has time for.
+constexpr int kPictureLines = 720;
 
 BrowserSession* session = nullptr;
 
@@ -53,6 +55,7 @@ struct PageOptions {
     std::optional<double> seconds;
     std::optional<uint32_t> seed;
     bool autoplay = false, garage = false, noAds = false;
+    int pictureLines = kPictureLines;
 };
 
 // The options a page takes; the rest of the desktop's (headless runs, screenshots, folders) mean nothing here.
@@ -67,6 +70,10 @@ int parsePage(int argc, char** argv, PageOptions& o) {
     auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "A bot plays through the players' keys");
     cli.add_flag("--garage", o.garage, "With --autoplay: the bot also shops between runs")->needs(autoplay);
     cli.add_flag("--no-ads", o.noAds, "Rewarded videos are never ready");
+    cli.add_option("--picture-lines", o.pictureLines,
+                   fmt::format("Draw the picture at most this many lines high, scaled up to the screen (default {}; "
+                               "0: the screen's own pixels)", kPictureLines))
+        ->check(CLI::Range(0, 4320));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -156,7 +163,8 @@ int start(int argc, char** argv) {
         run.beforeFrame = [] { session->bot->beforeFrame(); };
     }
     engine::WindowSettings window = windowSettingsOf(world);
-    window.maxPictureHeight = kMostPictureLines;
+    hadal_set_picture_lines(o.pictureLines); // the canvas's own size, before SDL sizes it
+    window.maxPictureHeight = o.pictureLines; // and the picture's, where the canvas cannot be smaller
     try {
         session->window = std::make_unique<WindowSession>(world, run, window);
     } catch (const std::runtime_error& e) {

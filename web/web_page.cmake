@@ -13,6 +13,7 @@ target_link_options(hadal PRIVATE
   "SHELL:--shell-file ${web_dir}/shell.html"
   "SHELL:--pre-js ${web_dir}/page.js"
   "SHELL:--js-library ${web_dir}/library_hadal.js"
+  "SHELL:--js-library ${web_dir}/library_pixels.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${HADAL_FONTS_DIR}@/fonts"
   -lidbfs.js
@@ -24,7 +25,7 @@ target_link_options(hadal PRIVATE
   # Debian's emcc crashes in its HTML minifier.
   -sMINIFY_HTML=0)
 set_property(TARGET hadal APPEND PROPERTY LINK_DEPENDS
-  ${web_dir}/shell.html ${web_dir}/page.js ${web_dir}/library_hadal.js)
+  ${web_dir}/shell.html ${web_dir}/page.js ${web_dir}/library_hadal.js ${web_dir}/library_pixels.js)
 # A changed asset packs the data again.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET hadal APPEND PROPERTY LINK_DEPENDS ${web_assets})
