@@ -31,8 +31,7 @@ void hadal_set_picture_lines(int lines);
 // Shows what stopped the game in the page's error panel (and the console).
 EM_JS(void, hadal_show_error, (const char* message), {
     const text = UTF8ToString(message);
-    console.error("Hadal: " + text);
-    if (Module.onAbort) Module.onAbort(text);
+    if (Module.onAbort) Module.onAbort(text); else console.error("Hadal: " + text);
 });
 
 namespace hadal {

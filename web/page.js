@@ -414,14 +414,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   // ---- test hook: window.hadal --------------------------------------------------------
 
-  var firstFrameMs = function () {
-    var v = Module.hadalFirstFrameMs;
-    return typeof v === 'number' ? v : null;
-  };
-
   function statusBeforeStart() {
     return {
-      scene: '', score: null, frames: 0, firstFrameMs: firstFrameMs(),
+      scene: '', score: null, frames: 0, firstFrameMs: null,
       running: false, quit: quitShown, error: failure.message
     };
   }
@@ -480,7 +475,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       // After a failure the game is not called again: its memory may be in any state.
       var c = last || {};
       Object.keys(c).forEach(function (k) { s[k] = c[k]; });
-      if (typeof s.firstFrameMs !== 'number') s.firstFrameMs = firstFrameMs();
       s.quit = !!s.quit || quitShown;
       if (failure.message !== null) { s.error = failure.message; s.running = false; }
       else if (unreadable !== null) s.error = unreadable;
