@@ -44,7 +44,9 @@ constexpr const char* kDataDir = "/hadal";
 constexpr double kShortestFrameMs = 1000.0 / kDefaultFrameRate - 2.0;
 // The picture is drawn at most this many lines high and the browser scales it up to the screen:
 // a phone's 3x pixels would otherwise cost more fill and compositing than a frame has time for.
-constexpr int kPictureLines = 720;
+// With software GL (headless Chromium at 844 x 390 CSS pixels, 3x) 540 lines hold 60 frames a
+// second with the draw at about 4 ms; 600 lines draw in about 8 ms, 720 in 14 ms (49 a second).
+constexpr int kPictureLines = 540;
 
 BrowserSession* session = nullptr;
 
