@@ -4,10 +4,11 @@
 
 - the download: each file of the build, as served and gzip-compressed;
 - page load to the first menu frame, the median of several fresh loads;
-- frames a second and the mean update and draw time of a frame while the bot
-  plays a run, for each picture height asked for (--picture-lines).
+- frames a second, the mean update and draw time of a frame and the size of
+  the wasm memory while the bot plays a run, for each picture height asked
+  for (--picture-lines).
 
-    web/measure_page.py [--dir build-web] [--loads 5] [--lines 720,540,0] [--seconds 10]
+    web/measure_page.py [--dir build-web] [--loads 5] [--lines 540,720,0] [--seconds 10]
 """
 import argparse
 import gzip
@@ -69,7 +70,8 @@ def run_rate(driver, base, lines, settle, seconds):
     time.sleep(seconds)
     b = driver.run("return hadal.status();")
     wall = time.monotonic() - t0
-    return (b["frames"] - a["frames"]) / wall, b.get("updateMs"), b.get("drawMs")
+    memory = driver.run("return Module.HEAP8 ? Module.HEAP8.length : null;")  # the wasm memory, grown as needed
+    return (b["frames"] - a["frames"]) / wall, b.get("updateMs"), b.get("drawMs"), memory
 
 
 def main():
@@ -77,7 +79,7 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     p.add_argument("--dir", default=os.path.join(root, "build-web"))
     p.add_argument("--loads", type=int, default=5)
-    p.add_argument("--lines", default="720,540,0", help="picture heights to try, 0: the screen's own pixels")
+    p.add_argument("--lines", default="540,720,0", help="picture heights to try, 0: the screen's own pixels")
     p.add_argument("--settle", type=float, default=4.0)
     p.add_argument("--seconds", type=float, default=10.0)
     args = p.parse_args()
@@ -98,9 +100,9 @@ def main():
         print(f"first menu frame: median {statistics.median(times):.0f} ms of {len(times)} loads "
               f"({', '.join(f'{t:.0f}' for t in times)})")
         for lines in (int(x) for x in args.lines.split(",")):
-            fps, update, draw = run_rate(driver, base, lines, args.settle, args.seconds)
+            fps, update, draw, memory = run_rate(driver, base, lines, args.settle, args.seconds)
             print(f"run, picture lines {lines or 'screen'}: {fps:.1f} fps; a frame {update:.2f} ms update, "
-                  f"{draw:.2f} ms draw (means over the run)")
+                  f"{draw:.2f} ms draw (means over the run); wasm memory {memory / 1e6:.0f} MB")
     finally:
         if driver and proc:
             try:
