@@ -9,17 +9,7 @@ build=build-web
 
 packages=(emscripten cmake ninja-build dpkg-dev fonts-dejavu-core)
 command -v npm >/dev/null || packages+=(npm)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+tools/install_missing.sh "${packages[@]}"
 
 export NODE_PATH=/usr/share/nodejs
 cache="$(web/build_libs.sh "$build" | tail -1)"
