@@ -4,13 +4,11 @@
 #include "engine/render/game_window.hpp"
 #include "engine/render/letterbox.hpp"
 #include "engine/services/screen_service.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace engine;
 
@@ -54,85 +52,79 @@ TEST(Letterbox, CappedPictureKeepsTheBoxShapeAtMostThatManyLines) {
     }
 }
 
-// A real window under SDL's dummy video driver: the picture is drawn into the
-// middle band and the bars stay black, whatever the window's shape.
-TEST(GameWindowDrawing, ASquareWindowKeepsThePictureAt16By9) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    {
+// A real window under SDL's dummy video driver over a world whose camera
+// clears to white, so the picture shows white and the bars black.
+class GameWindowDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         WorldOptions o;
         o.assetsRoot = HADAL_TEST_FIXTURES "/render_assets";
         o.captureLog = true;
-        World world(std::move(o));
-        GameObject& cam = world.createObject("Camera");
-        cam.addComponent<Camera>().background = {1, 1, 1, 1}; // a white picture
-        GameWindow window(world, {400, 400, "test"}, HADAL_FONTS_DIR);
-        window.present();
-
-        EXPECT_EQ(window.pictureInWindow(), (PixelRect{0, 87, 400, 225}));
-        EXPECT_EQ(world.screen().width(), 400);
-        EXPECT_EQ(world.screen().height(), 225) << "the game's screen is the picture";
-
-        SDL_Renderer* r = SDL_GetRenderer(window.sdlWindow());
-        auto pixel = [&](int x, int y) {
-            Uint32 p = 0;
-            const SDL_Rect one{x, y, 1, 1};
-            SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA8888, &p, 4);
-            return p >> 8; // RGB
-        };
-        window.present();
-        EXPECT_EQ(pixel(200, 200), 0xffffffu) << "picture";
-        EXPECT_EQ(pixel(200, 40), 0x000000u) << "bar above";
-        EXPECT_EQ(pixel(200, 360), 0x000000u) << "bar below";
-
-        // A lowered resolution really draws fewer pixels, still in the same box.
-        world.screen().setResolution(160, 90, true);
-        window.present();
-        EXPECT_FALSE(window.fullscreen()) << "never forced to full screen";
-        EXPECT_EQ(pixel(200, 200), 0xffffffu);
-        EXPECT_EQ(pixel(200, 40), 0x000000u);
+        world = std::make_unique<World>(std::move(o));
+        world->createObject("Camera").addComponent<Camera>().background = {1, 1, 1, 1};
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    void TearDown() override {
+        window.reset();
+        world.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    GameWindow& open(const WindowSettings& settings) {
+        window = std::make_unique<GameWindow>(*world, settings, HADAL_FONTS_DIR);
+        return *window;
+    }
+    // The colour shown at a window pixel, as RGB.
+    Uint32 pixel(int x, int y) const {
+        Uint32 p = 0;
+        const SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(SDL_GetRenderer(window->sdlWindow()), &one, SDL_PIXELFORMAT_RGBA8888, &p, 4);
+        return p >> 8;
+    }
+
+    std::unique_ptr<World> world;
+    std::unique_ptr<GameWindow> window;
+};
+
+// The picture is drawn into the middle band and the bars stay black, whatever the window's shape.
+TEST_F(GameWindowDrawing, ASquareWindowKeepsThePictureAt16By9) {
+    GameWindow& w = open({400, 400, "test"});
+    w.present();
+    EXPECT_EQ(w.pictureInWindow(), (PixelRect{0, 87, 400, 225}));
+    EXPECT_EQ(world->screen().width(), 400);
+    EXPECT_EQ(world->screen().height(), 225) << "the game's screen is the picture";
+
+    w.present();
+    EXPECT_EQ(pixel(200, 200), 0xffffffu) << "picture";
+    EXPECT_EQ(pixel(200, 40), 0x000000u) << "bar above";
+    EXPECT_EQ(pixel(200, 360), 0x000000u) << "bar below";
+
+    // A lowered resolution really draws fewer pixels, still in the same box.
+    world->screen().setResolution(160, 90, true);
+    w.present();
+    EXPECT_FALSE(w.fullscreen()) << "never forced to full screen";
+    EXPECT_EQ(pixel(200, 200), 0xffffffu);
+    EXPECT_EQ(pixel(200, 40), 0x000000u);
 }
 
 // With a cap the game draws fewer lines, but the picture still fills the same
 // box and the mouse still maps through the window's own box.
-TEST(GameWindowDrawing, ACappedPictureIsDrawnSmallerAndShownInTheSameBox) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    {
-        WorldOptions o;
-        o.assetsRoot = HADAL_TEST_FIXTURES "/render_assets";
-        o.captureLog = true;
-        World world(std::move(o));
-        GameObject& cam = world.createObject("Camera");
-        cam.addComponent<Camera>().background = {1, 1, 1, 1};
-        WindowSettings settings{.width = 1600, .height = 1000, .title = "test", .maxPictureHeight = 450};
-        GameWindow window(world, settings, HADAL_FONTS_DIR);
-        window.present();
+TEST_F(GameWindowDrawing, ACappedPictureIsDrawnSmallerAndShownInTheSameBox) {
+    GameWindow& w = open({.width = 1600, .height = 1000, .title = "test", .maxPictureHeight = 450});
+    w.present();
+    EXPECT_EQ(w.pictureInWindow(), (PixelRect{0, 50, 1600, 900})) << "the box follows the window";
+    EXPECT_EQ(world->screen().width(), 800);
+    EXPECT_EQ(world->screen().height(), 450) << "the game draws for the capped size";
 
-        EXPECT_EQ(window.pictureInWindow(), (PixelRect{0, 50, 1600, 900})) << "the box follows the window";
-        EXPECT_EQ(world.screen().width(), 800);
-        EXPECT_EQ(world.screen().height(), 450) << "the game draws for the capped size";
+    w.present();
+    EXPECT_EQ(pixel(1590, 940), 0xffffffu) << "scaled up to the box's far corner";
+    EXPECT_EQ(pixel(10, 60), 0xffffffu);
+    EXPECT_EQ(pixel(800, 20), 0x000000u) << "bar above";
+    EXPECT_EQ(pixel(800, 980), 0x000000u) << "bar below";
 
-        SDL_Renderer* r = SDL_GetRenderer(window.sdlWindow());
-        auto pixel = [&](int x, int y) {
-            Uint32 p = 0;
-            const SDL_Rect one{x, y, 1, 1};
-            SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA8888, &p, 4);
-            return p >> 8;
-        };
-        window.present();
-        EXPECT_EQ(pixel(1590, 940), 0xffffffu) << "scaled up to the box's far corner";
-        EXPECT_EQ(pixel(10, 60), 0xffffffu);
-        EXPECT_EQ(pixel(800, 20), 0x000000u) << "bar above";
-        EXPECT_EQ(pixel(800, 980), 0x000000u) << "bar below";
-
-        // A smaller window is under the cap: drawn at its own size.
-        SDL_SetWindowSize(window.sdlWindow(), 640, 360);
-        window.present();
-        EXPECT_EQ(world.screen().height(), 360);
-        EXPECT_EQ(world.screen().width(), 640);
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A smaller window is under the cap: drawn at its own size.
+    SDL_SetWindowSize(w.sdlWindow(), 640, 360);
+    w.present();
+    EXPECT_EQ(world->screen().height(), 360);
+    EXPECT_EQ(world->screen().width(), 640);
 }
