@@ -2,7 +2,8 @@
 # Builds the libraries the browser build links, for WebAssembly, from Debian's
 # source packages (their own CMake under emcmake) and SQLite's amalgamation,
 # into a cache folder keyed by the emscripten version and this recipe. A warm
-# cache makes this a no-op. Prints the cache folder as its last line.
+# cache makes this a no-op. Prints the cache folder on standard output (progress
+# goes to standard error).
 #
 #   web/build_libs.sh [BUILD_DIR]     (default build-web; sources go under it)
 #
@@ -28,6 +29,7 @@ if [ -f "$cache/done" ]; then
     echo "$cache"
     exit 0
 fi
+exec 3>&1 1>&2 # the cache folder is the one answer on standard output; the rest is progress
 
 # Emscripten's own system libraries (libc, libc++ with wasm exceptions) are
 # built on first use into a cache of ours: Debian's is read-only.
@@ -121,4 +123,4 @@ mix=$!
 wait "$img"; wait "$ttf"; wait "$mix"
 
 touch "$cache/done"
-echo "$cache"
+echo "$cache" >&3
