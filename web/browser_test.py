@@ -514,13 +514,15 @@ def save_failure(run, log_path):
 
 
 def save_console(run):
+    """Writes console.log; returns the number of errors in it and a note if it could not be read."""
+    note = None
     try:
         run.driver.read_console()
     except Exception as e:
-        print(f"     (console log not read: {e})")
+        note = f"(console log not read: {e})"
     lines = [f"{e.get('timestamp', 0)} {e.get('level', '?')} {e.get('message', '')}" for e in run.driver.console]
     run.save("console.log", ("\n".join(lines) + "\n").encode())
-    return sum(1 for e in run.driver.console if e.get("level") == "SEVERE")
+    return sum(1 for e in run.driver.console if e.get("level") == "SEVERE"), note
 
 
 def play_in_browser(args):
@@ -568,21 +570,29 @@ def play_in_browser(args):
               f"screenshots in {args.out}")
         return 0
     finally:
-        if run:
-            severe = save_console(run)
-            if severe:
-                print(f"     {severe} console error(s), see {os.path.join(args.out, 'console.log')}")
-        if run is None and os.path.isfile(log_path):  # Chromium did not come up
-            shutil.copy(log_path, os.path.join(args.out, "chromedriver.log"))
-        if proc:
-            try:
-                driver.end_session()
-            except Exception as e:
-                print(f"     (ending the browser session: {e})")
-            stop_process(proc)
-        if stop_server:
-            stop_server()
-        shutil.rmtree(work, ignore_errors=True)
+        # Nothing here prints before the browser and chromedriver are ended: a closed
+        # stdout (a pipe into head) must not leave them running.
+        notes = []
+        try:
+            if run:
+                severe, note = save_console(run)
+                notes += [note] if note else []
+                if severe:
+                    notes.append(f"{severe} console error(s), see {os.path.join(args.out, 'console.log')}")
+            if run is None and os.path.isfile(log_path):  # Chromium did not come up
+                shutil.copy(log_path, os.path.join(args.out, "chromedriver.log"))
+        finally:
+            if proc:
+                try:
+                    driver.end_session()
+                except Exception as e:
+                    notes.append(f"(ending the browser session: {e})")
+                stop_process(proc)
+            if stop_server:
+                stop_server()
+            shutil.rmtree(work, ignore_errors=True)
+        for note in notes:
+            print(f"     {note}")
 
 
 # --------------------------------------------------------------------------- self-test
