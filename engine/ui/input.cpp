@@ -22,6 +22,8 @@ void Input::gamepadUp(std::string_view name) {
     queue_.push_back({EventKind::GamepadUp, {}, PointerButton::Primary, std::string(name), true});
 }
 void Input::focusChanged(bool focused) { queue_.push_back({EventKind::Focus, {}, PointerButton::Primary, {}, focused}); }
+void Input::touchDown(int64_t finger, Vec2 p) { queue_.push_back({EventKind::TouchDown, p, PointerButton::Primary, {}, true, finger}); }
+void Input::touchUp(int64_t finger, Vec2 p) { queue_.push_back({EventKind::TouchUp, p, PointerButton::Primary, {}, true, finger}); }
 
 bool Input::sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -104,6 +106,9 @@ bool Input::apply(const Event& e) {
         // The window will not hear the releases that happen while it is away.
         if (!focused_) releaseEverything();
         return true;
+    case EventKind::TouchDown:
+    case EventKind::TouchUp:
+        return true; // the widgets' business only: no state of the pointer's
     }
     return false;
 }

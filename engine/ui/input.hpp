@@ -9,6 +9,8 @@
 // keys "Up", "W", "Space", "E", "Escape"...; gamepad "DPadUp", "A", "Start"...
 #include "engine/core/math.hpp"
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,11 @@ public:
     void gamepadDown(std::string_view name);
     void gamepadUp(std::string_view name);
     void focusChanged(bool focused);
+    // Fingers other than the one that is the pointer (a second finger on another button, while the
+    // first holds or swipes). Each presses and clicks the widget under it as the pointer does, but
+    // never drags and never moves the pointer; `finger` tells them apart.
+    void touchDown(int64_t finger, Vec2 canvasPoint);
+    void touchUp(int64_t finger, Vec2 canvasPoint);
 
     // --- queries for game code --------------------------------------------
     bool primaryButtonHeld() const { return primaryHeld_; }
@@ -45,13 +52,14 @@ public:
     static bool sameName(std::string_view a, std::string_view b);
 
     // --- engine side --------------------------------------------------------
-    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, GamepadDown, GamepadUp, Focus };
+    enum class EventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, GamepadDown, GamepadUp, Focus, TouchDown, TouchUp };
     struct Event {
         EventKind kind;
         Vec2 point{};
         PointerButton button = PointerButton::Primary;
         std::string name; // key or gamepad button
         bool focused = true;
+        int64_t finger = 0; // touches other than the pointer
     };
 
     bool hasPendingEvents() const { return !queue_.empty(); }

@@ -110,14 +110,25 @@ bool SdlInputMapper::finger(const SDL_TouchFingerEvent& e) {
     if (e.touchId == SDL_MOUSE_TOUCHID) return false; // SDL's copy of the mouse, which arrives on its own
     const Vec2 p = viewport_.toCanvas(e.x * viewport_.windowWidth, e.y * viewport_.windowHeight);
     if (e.type == SDL_FINGERDOWN) {
-        if (owner_ != PointerOwner::None) return false; // one pointer: later fingers wait their turn
+        if (owner_ != PointerOwner::None) { // one pointer; a later finger only presses what it lands on
+            otherFingers_.push_back({e.touchId, e.fingerId});
+            input_.touchDown(e.fingerId, p);
+            return true;
+        }
         owner_ = PointerOwner::Finger;
         fingerTouch_ = e.touchId;
         fingerId_ = e.fingerId;
         input_.pointerDown(p);
         return true;
     }
-    if (owner_ != PointerOwner::Finger || e.touchId != fingerTouch_ || e.fingerId != fingerId_) return false;
+    if (owner_ != PointerOwner::Finger || e.touchId != fingerTouch_ || e.fingerId != fingerId_) {
+        if (e.type != SDL_FINGERUP) return false; // nothing follows another finger's movement
+        const auto it = std::find(otherFingers_.begin(), otherFingers_.end(), std::make_pair(e.touchId, e.fingerId));
+        if (it == otherFingers_.end()) return false;
+        otherFingers_.erase(it);
+        input_.touchUp(e.fingerId, p);
+        return true;
+    }
     if (e.type == SDL_FINGERMOTION) {
         input_.pointerMove(p);
     } else {
@@ -200,6 +211,7 @@ MappedEvent SdlInputMapper::window(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Input lets go of everything; releases that happen away are never heard, so forget them here too.
         owner_ = PointerOwner::None;
+        otherFingers_.clear();
         for (Pad& p : pads_) p.stick = 0;
         input_.focusChanged(false);
         return {true, PlatformAction::None};

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -100,6 +101,7 @@ private:
     PointerOwner owner_ = PointerOwner::None;
     SDL_TouchID fingerTouch_ = 0;
     SDL_FingerID fingerId_ = 0;
+    std::vector<std::pair<SDL_TouchID, SDL_FingerID>> otherFingers_; // down while another is the pointer
     std::vector<Pad> pads_;
 };
 

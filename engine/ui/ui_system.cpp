@@ -142,7 +142,16 @@ void UiSystem::processInput() {
             if (changed) clickBound(e.name, true);
             break;
         case Input::EventKind::Focus:
-            if (changed && !e.focused) press_ = {}; // the release will never come
+            if (changed && !e.focused) { // the releases will never come
+                press_ = {};
+                touches_.clear();
+            }
+            break;
+        case Input::EventKind::TouchDown:
+            touchDown(e.finger, e.point);
+            break;
+        case Input::EventKind::TouchUp:
+            touchUp(e.finger, e.point);
             break;
         case Input::EventKind::KeyUp:
         case Input::EventKind::GamepadUp:
@@ -195,12 +204,39 @@ void UiSystem::pointerUp(Vec2 point) {
     Press done = std::move(press_);
     press_ = {};
     if (done.dragging) return; // a drag does not also click
+    release(done, point);
+}
+
+void UiSystem::release(const Press& done, Vec2 point) {
     // The widget on top at the release must still be the one pressed (a popup may have opened over it).
     const Hit hit = hitTest(point);
     if (Button* b = done.button.get(); b && hit.button == b)
         b->click();
     else if (Toggle* t = done.toggle.get(); t && hit.toggle == t)
         t->click();
+}
+
+void UiSystem::touchDown(int64_t finger, Vec2 point) {
+    const Hit hit = hitTest(point);
+    Press p;
+    p.active = true;
+    p.start = p.last = point;
+    p.button.reset(hit.button);
+    p.toggle.reset(hit.toggle);
+    p.over = hit.button || hit.toggle;
+    // A finger put down again without its release being heard starts over.
+    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const auto& t) { return t.first == finger; });
+    if (it != touches_.end()) touches_.erase(it);
+    touches_.emplace_back(finger, std::move(p));
+    if (hit.toggle) hit.toggle->press(); // last, as for the pointer: its bindings may change the scene
+}
+
+void UiSystem::touchUp(int64_t finger, Vec2 point) {
+    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const auto& t) { return t.first == finger; });
+    if (it == touches_.end()) return;
+    const Press done = std::move(it->second);
+    touches_.erase(it);
+    release(done, point);
 }
 
 void UiSystem::sendDrag(bool begin, Vec2 point, Vec2 delta) {

@@ -12,7 +12,9 @@
 #include "engine/core/math.hpp"
 #include "engine/ui/input.hpp"
 
+#include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -85,6 +87,10 @@ private:
     void pointerDown(Vec2 point);
     void pointerMove(Vec2 point);
     void pointerUp(Vec2 point);
+    void touchDown(int64_t finger, Vec2 point);
+    void touchUp(int64_t finger, Vec2 point);
+    // Clicks the pressed widget if it is still the one on top at the release point.
+    void release(const Press& done, Vec2 point);
     void clickBound(std::string_view name, bool gamepad);
     void sendDrag(bool begin, Vec2 point, Vec2 delta);
     bool overPressedWidget(Vec2 point) const;
@@ -93,6 +99,7 @@ private:
     Input input_;
     std::vector<UiComponent*> parts_;
     Press press_;
+    std::vector<std::pair<int64_t, Press>> touches_; // the other fingers' presses, by finger
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -173,7 +174,7 @@ TEST(SdlInputViewport, MapsWindowPointsToCanvasUnitsWithYUp) {
     }
 }
 
-TEST_F(SdlInput, SwipeUpWithAFingerDragsUpwardAndOtherFingersWait) {
+TEST_F(SdlInput, SwipeUpWithAFingerDragsUpwardAndOtherFingersLeaveItAlone) {
     mapper->setViewport(squareWindow());
     GameObject& hud = canvas("Hud");
     auto& swipe = element(hud, "SwipeArea", 0, 0, 1920, 1080).addComponent<DragProbe>();
@@ -181,9 +182,9 @@ TEST_F(SdlInput, SwipeUpWithAFingerDragsUpwardAndOtherFingersWait) {
     // Window y 700, 600, 500 in the band are canvas y 156, 348, 540.
     EXPECT_TRUE(send(fingerEvent(SDL_FINGERDOWN, 1, 0.5f, 0.7f)));
     EXPECT_TRUE(send(fingerEvent(SDL_FINGERMOTION, 1, 0.5f, 0.6f)));
-    EXPECT_FALSE(send(fingerEvent(SDL_FINGERDOWN, 2, 0.2f, 0.3f))) << "a second finger is not the pointer";
-    EXPECT_FALSE(send(fingerEvent(SDL_FINGERMOTION, 2, 0.2f, 0.9f)));
-    EXPECT_FALSE(send(fingerEvent(SDL_FINGERUP, 2, 0.2f, 0.9f))) << "and its lifting does not end the gesture";
+    EXPECT_TRUE(send(fingerEvent(SDL_FINGERDOWN, 2, 0.2f, 0.3f))) << "a second finger only presses what it lands on";
+    EXPECT_FALSE(send(fingerEvent(SDL_FINGERMOTION, 2, 0.2f, 0.9f))) << "it is not the pointer";
+    EXPECT_TRUE(send(fingerEvent(SDL_FINGERUP, 2, 0.2f, 0.9f))) << "and its lifting does not end the gesture";
     EXPECT_TRUE(send(fingerEvent(SDL_FINGERMOTION, 1, 0.5f, 0.5f)));
     EXPECT_TRUE(send(fingerEvent(SDL_FINGERUP, 1, 0.5f, 0.5f)));
     frame();
@@ -198,6 +199,49 @@ TEST_F(SdlInput, SwipeUpWithAFingerDragsUpwardAndOtherFingersWait) {
     EXPECT_NEAR(swipe.events[2].position.y, 540, 0.01);
 
     EXPECT_TRUE(send(fingerEvent(SDL_FINGERDOWN, 2, 0.2f, 0.3f))) << "once the first lifts, the next finger is the pointer";
+}
+
+// A phone's thumbs: one holds a step button (or swipes) while the other taps fire.
+TEST_F(SdlInput, ASecondFingerClicksTheButtonItTapsWhileTheFirstHoldsAnother) {
+    GameObject& hud = canvas("Hud");
+    button(hud, "up", 100, 100, 200, 200);
+    button(hud, "fire", 1500, 100, 200, 200);
+    const auto at = [](float canvasX, float canvasY) { return std::pair{canvasX / 1920, (1080 - canvasY) / 1080}; };
+    const auto [ux, uy] = at(200, 200);
+    const auto [fx, fy] = at(1600, 200);
+    const auto [ox, oy] = at(960, 900); // on no button
+
+    EXPECT_TRUE(send(fingerEvent(SDL_FINGERDOWN, 1, ux, uy)));
+    EXPECT_TRUE(send(fingerEvent(SDL_FINGERDOWN, 2, fx, fy)));
+    EXPECT_TRUE(send(fingerEvent(SDL_FINGERUP, 2, fx, fy)));
+    frame();
+    EXPECT_EQ(clicked(), Lines{"fire"}) << "while the first finger still holds";
+    EXPECT_TRUE(send(fingerEvent(SDL_FINGERDOWN, 3, fx, fy)));
+    EXPECT_TRUE(send(fingerEvent(SDL_FINGERUP, 3, ox, oy)));
+    frame();
+    EXPECT_EQ(clicked(), Lines{}) << "lifted away from the button: no click, as for the pointer";
+    EXPECT_TRUE(send(fingerEvent(SDL_FINGERUP, 1, ux, uy)));
+    frame();
+    EXPECT_EQ(clicked(), Lines{"up"}) << "the first finger's own press is untouched";
+
+    // With the mouse holding the pointer, a finger is another touch too.
+    EXPECT_TRUE(send(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, windowY(200))));
+    EXPECT_TRUE(send(fingerEvent(SDL_FINGERDOWN, 5, fx, fy)));
+    EXPECT_TRUE(send(fingerEvent(SDL_FINGERUP, 5, fx, fy)));
+    EXPECT_TRUE(send(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, windowY(200))));
+    frame();
+    EXPECT_EQ(clicked(), (Lines{"fire", "up"}));
+
+    // Focus lost between a second finger's press and its release: the release is never heard as a click.
+    EXPECT_TRUE(send(fingerEvent(SDL_FINGERDOWN, 6, ux, uy)));
+    EXPECT_TRUE(send(fingerEvent(SDL_FINGERDOWN, 7, fx, fy)));
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    send(lost);
+    EXPECT_FALSE(send(fingerEvent(SDL_FINGERUP, 7, fx, fy))) << "forgotten with the focus";
+    frame();
+    EXPECT_EQ(clicked(), Lines{});
 }
 
 TEST_F(SdlInput, TapOnOverlappingButtonsReachesOnlyTheTopOneWhateverTheSource) {
