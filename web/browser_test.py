@@ -431,8 +431,10 @@ def start_run(run):
     return f"scene Game, score {status.get('score')}"
 
 
-def play(run, seconds=8.0):
-    """Swipes up and down on the play area and taps Fire; the frame rate is measured over it."""
+def play(run, seconds=8.0, longest=45.0):
+    """Swipes up and down on the play area and taps Fire for `seconds`, and on until the score has
+    grown (it counts the enemies that get past, so a run's first seconds may have none; on a slow
+    machine the waves come later), at most `longest`; the frame rate is measured over it."""
     clock = "return {status: hadal.status(), now: performance.now(), w: innerWidth, h: innerHeight};"
     start = run.driver.run(clock)
     first_score = start["status"].get("score")
@@ -440,7 +442,8 @@ def play(run, seconds=8.0):
     mid = start["h"] * 0.5
     taps = swipes = 0
     began = time.monotonic()
-    while time.monotonic() - began < seconds:
+    score_grew = False
+    while time.monotonic() - began < seconds or (not score_grew and time.monotonic() - began < longest):
         if taps % 4 == 0:
             up = swipes % 2 == 0
             swipe(run.driver, x, mid + (75 if up else -75), mid - (75 if up else -75), 150)
@@ -452,6 +455,7 @@ def play(run, seconds=8.0):
             raise CheckFailed(f"the page reports an error during the run: {status['error']}")
         if status.get("scene") != "Game":
             raise CheckFailed(f"the run ended early: scene {status.get('scene')!r} after {taps} taps on Fire")
+        score_grew = first_score is not None and (status.get("score") or 0) > first_score
     end = run.driver.run(clock)
     frames = end["status"]["frames"] - start["status"]["frames"]
     elapsed = (end["now"] - start["now"]) / 1000

@@ -7,4 +7,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install_missing.sh chromium chromium-driver python3
 web/build.sh
-exec /usr/bin/python3 web/browser_test.py --dir build-web "$@"
+# A fixed seed: the same waves come at each check.
+exec /usr/bin/python3 web/browser_test.py --dir build-web --args="--seed 3" "$@"
