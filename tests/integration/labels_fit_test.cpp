@@ -129,8 +129,9 @@ TEST_P(LabelsFit, EveryLocalizedLabelFitsItsBox) {
             EXPECT_FALSE(value.empty()) << path << ": the " << c.language.name << " table has no '"
                                         << loc->localizationKey << "'";
             if (value.empty()) return;
-            if (o.live())
+            if (o.live()) {
                 EXPECT_EQ(label->text, MyGame::Localization::withLineBreaks(value)) << path << ": a live label shows its table's value";
+            }
             labels.push_back({path, loc->localizationKey, MyGame::Localization::withLineBreaks(value), label, rect});
         });
     ASSERT_FALSE(labels.empty()) << c.scene << " has no localized label";

@@ -44,7 +44,7 @@ struct GunFixture : ::testing::Test {
 
         // The fire button, bound to Shoot as the scene binds it.
         auto& fire = rw.world.createObject("Fire").addComponent<Button>();
-        fire.onClick.push_back({Handle<GameObject>(submarine), "Shoot"});
+        fire.onClick.push_back({Handle<GameObject>(submarine), "Shoot", {}});
         fire.keys = {"Space"};
         frame(); // on start
     }

@@ -293,7 +293,9 @@ TEST_F(ResolutionInShippedScenes, EachCarriesOneHiddenLineAboveEverything) {
         const Canvas* own = Canvas::enclosing(d.gameObject());
         ASSERT_NE(own, nullptr);
         for (const Canvas* c : world->findObjectsOfType<Canvas>())
-            if (c != own) EXPECT_LT(c->sortOrder, own->sortOrder) << c->gameObject().path();
+            if (c != own) {
+                EXPECT_LT(c->sortOrder, own->sortOrder) << c->gameObject().path();
+            }
     }
 }
 
