@@ -5,6 +5,7 @@
 #include "app/desktop_runner.hpp"
 #include "app/game_world.hpp"
 #include "app/headless_runner.hpp"
+#include "app/number_options.hpp"
 #include "app/options.hpp"
 #include "app/screenshot.hpp"
 #include "engine/audio/mixer_audio_backend.hpp"
@@ -18,7 +19,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -32,11 +32,6 @@ namespace {
 
 constexpr double kDemoSeconds = 10.0;
 constexpr double kLongestAutoplaySeconds = 30.0 * 60.0; // a headless autoplay run with no limit stops here
-constexpr double kFramesPerSecond = 60.0;
-// Longest run the command line takes: a week of game time is more than any
-// soak test needs, and its frame count still fits an int with room to spare.
-constexpr double kLongestSeconds = 7 * 24 * 60 * 60;
-constexpr int kMostFrames = static_cast<int>(kLongestSeconds * kFramesPerSecond);
 // Headless runs (tests, benchmarks, scripts that compare summaries) repeat
 // unless told otherwise; only a player's launch takes its seed from the clock.
 constexpr uint32_t kHeadlessSeed = 1;
@@ -47,40 +42,6 @@ int frameCount(const Options& o) {
     if (o.frames) return *o.frames;
     if (o.seconds) return std::max(1, framesFor(*o.seconds)); // any time above 0 runs at least a frame
     return framesFor(kDemoSeconds);
-}
-
-// Command-line checks that read a number in decimal, say the allowed range in
-// words, and hand CLI11 the number in a form it reads back the same (CLI11
-// itself would take "010" as octal and spell its own limits in 309 digits).
-// Given as transforms: CLI11 throws away what a plain check writes back.
-CLI::Validator wholeNumber(int64_t lo, int64_t hi) {
-    return CLI::Validator(
-        [lo, hi](std::string& text) -> std::string {
-            errno = 0;
-            char* end = nullptr;
-            const long long v = std::strtoll(text.c_str(), &end, 10);
-            if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || v < lo || v > hi)
-                return fmt::format("'{}' is not a whole number from {} to {}", text, lo, hi);
-            text = std::to_string(v);
-            return {};
-        },
-        fmt::format("{} to {}", lo, hi));
-}
-
-// Seconds of game time from `lo` (excluded when `loOpen`) to `hi`; never NaN or infinite.
-CLI::Validator gameSeconds(double lo, bool loOpen, double hi) {
-    const std::string range = fmt::format("{} {}, at most {} (a week)", loOpen ? "above" : "from", lo, hi);
-    return CLI::Validator(
-        [=](std::string& text) -> std::string {
-            char* end = nullptr;
-            const double v = std::strtod(text.c_str(), &end);
-            if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < lo || (loOpen && v == lo) ||
-                v > hi)
-                return fmt::format("'{}' is not a number of seconds {}", text, range);
-            text = fmt::format("{}", v);
-            return {};
-        },
-        range);
 }
 
 // The seed for this launch: --seed, else the fixed headless one, else a fresh one, so that

@@ -4,11 +4,13 @@
 // place in a page and are not built into it.
 #include "app/browser_session.hpp"
 #include "app/game_world.hpp"
+#include "app/number_options.hpp"
 #include "engine/audio/mixer_audio_backend.hpp"
 #include "engine/data/asset_error.hpp"
 #include "engine/services/log.hpp"
 #include "engine/services/random.hpp"
 #include "engine/services/scene_manager.hpp"
+#include "engine/services/screen_service.hpp"
 #include "engine/store/settings_store.hpp"
 
 #include <CLI/CLI.hpp>
@@ -63,18 +65,19 @@ struct PageOptions {
 int parsePage(int argc, char** argv, PageOptions& o) {
     CLI::App cli{"Hadal in a browser page: options come from the address, ?args=--scene%20Game", "hadal"};
     cli.add_option("--scene", o.scene, "Start at this scene");
-    auto* frames = cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::Range(1, 1 << 30));
+    auto* frames = cli.add_option("--frames", o.frames, "Stop after this many frames")->transform(wholeNumber(1, kMostFrames));
     cli.add_option("--seconds", o.seconds, "Stop after this many seconds at 60 frames a second")
-        ->check(CLI::Range(0.0, 7 * 24 * 3600.0))
+        ->transform(gameSeconds(0, true, kLongestSeconds))
         ->excludes(frames);
-    cli.add_option("--seed", o.seed, "Seed of the random generator and the bot");
+    cli.add_option("--seed", o.seed, "Seed of the random generator and the bot")
+        ->transform(wholeNumber(0, std::numeric_limits<uint32_t>::max()));
     auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "A bot plays through the players' keys");
     cli.add_flag("--garage", o.garage, "With --autoplay: the bot also shops between runs")->needs(autoplay);
     cli.add_flag("--no-ads", o.noAds, "Rewarded videos are never ready");
     cli.add_option("--picture-lines", o.pictureLines,
                    fmt::format("Draw the picture at most this many lines high, scaled up to the screen (default {}; "
                                "0: the screen's own pixels)", kPictureLines))
-        ->check(CLI::Range(0, 4320));
+        ->transform(wholeNumber(0, engine::ScreenService::kMaxRenderHeight));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -157,7 +160,7 @@ int start(int argc, char** argv) {
     DesktopRun run;
     run.dataDir = kDataDir;
     if (o.frames) run.frameLimit = *o.frames;
-    if (o.seconds) run.frameLimit = std::max(1, static_cast<int>(std::lround(*o.seconds * kDefaultFrameRate)));
+    if (o.seconds) run.frameLimit = std::max(1, static_cast<int>(std::lround(*o.seconds * kFramesPerSecond)));
     if (o.autoplay) {
         session->bot.emplace(world, setup.seed);
         session->bot->garage = o.garage;
