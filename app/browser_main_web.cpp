@@ -113,9 +113,7 @@ void frame() {
         session->error = e.what();
         hadal_show_error(e.what());
         stop("");
-        return;
     }
-    if (session->firstFrameMs < 0 && session->window->firstFrameShown()) session->firstFrameMs = now;
 }
 
 int fail(const std::string& message) {
@@ -161,6 +159,7 @@ int start(int argc, char** argv) {
     run.dataDir = kDataDir;
     if (o.frames) run.frameLimit = *o.frames;
     if (o.seconds) run.frameLimit = std::max(1, static_cast<int>(std::lround(*o.seconds * kFramesPerSecond)));
+    run.afterFirstFrame = [] { session->firstFrameMs = emscripten_get_now(); };
     if (o.autoplay) {
         session->bot.emplace(world, setup.seed);
         session->bot->garage = o.garage;
