@@ -89,10 +89,9 @@ int parsePage(int argc, char** argv, PageOptions& o) {
 
 void stop(const std::string& reason) {
     session->quit = true;
-    if (session->window) session->window->finish(); // flushes the store, which persists it
+    if (session->window) session->window->finish(); // quits the world: its flush persists the saves
     emscripten_cancel_main_loop();
     if (!reason.empty()) session->world->log().plain(reason);
-    hadal_persist();
     hadal_quit();
 }
 
